@@ -1,0 +1,221 @@
+// quorvel-cli: the dialog's conversions for scripts and terminals. Its output is a contract that
+// other tools read; every line is "name<TAB>value", or one tab-separated row per input line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/batch_conversion.h"
+#include "core/conversions.h"
+
+namespace {
+
+using namespace quorvel;
+
+constexpr std::string_view kUsage =
+    "Usage: quorvel-cli COMMAND [--decimals N] [--] [TEXT]\n"
+    "\n"
+    "Converts between decimal text and IEEE 754 bit patterns, as the Quorvel dialog does.\n"
+    "\n"
+    "Commands and the lines they print (name, a tab, the value):\n"
+    "  to-hex TEXT             double_hex, single_hex, scientific of a decimal value\n"
+    "  single-to-float HEX     double_hex, float, scientific of a single-precision pattern\n"
+    "  double-to-float HEX     float, scientific, single_hex of a double-precision pattern;\n"
+    "                          single_hex is the pattern of the float text as printed.\n"
+    "                          A text over 16 bytes is refused: exit status 1\n"
+    "  code HEX                signed, unsigned readings of a 32-bit machine-code word\n"
+    "  signed INT              machine_code, unsigned, signed of a signed decimal integer\n"
+    "  batch DIRECTION INPUT OUTPUT DECIMALS PRECISION\n"
+    "                          converts the text file INPUT line by line into OUTPUT.\n"
+    "                          DIRECTION \"1\": hex patterns to decimal values, anything else:\n"
+    "                          decimal values to patterns. DECIMALS: decimals of every\n"
+    "                          fixed-point field. PRECISION \"1\": double-precision patterns,\n"
+    "                          anything else: single (read for DIRECTION \"1\" only).\n"
+    "                          Progress goes to standard output; the exit status is the\n"
+    "                          routine's result (0 done, 1 stopped).\n"
+    "\n"
+    "TEXT is taken exactly as typed into a dialog field: not trimmed, possibly empty. A TEXT\n"
+    "that begins with '-' is a value (-314.15926); \"--\" ends the options.\n"
+    "Without TEXT, every line of standard input is one value and gives one row of the same\n"
+    "fields, tab-separated, without names.\n"
+    "\n"
+    "Options:\n"
+    "  --decimals N    decimals of the float field (single-to-float, double-to-float);\n"
+    "                  read as the dialog reads it, default 9\n"
+    "  --help          this text\n"
+    "  --version       the version\n"
+    "\n"
+    "Exit status: 0 converted, 1 a text was refused, 2 a wrong call.\n";
+
+constexpr std::string_view kRefusedDoubleText = "错误的格式输入!!!";
+
+enum class Command { kToHex, kSingleToFloat, kDoubleToFloat, kCode, kSigned };
+
+struct Field {
+  std::string_view name;
+  std::string value;
+};
+using Fields = std::vector<Field>;
+
+// One conversion: the named fields in the dialog's write order, or nullopt when the text is refused.
+std::optional<Fields> Convert(Command command, std::string_view text, Count decimals) {
+  switch (command) {
+    case Command::kToHex: {
+      ToHexTexts t = ConvertDecimalToHex(text);
+      return Fields{{"double_hex", std::move(t.double_hex)},
+                    {"single_hex", std::move(t.single_hex)},
+                    {"scientific", std::move(t.scientific)}};
+    }
+    case Command::kSingleToFloat: {
+      SingleToFloatTexts t = ConvertSingleHexToFloat(text, decimals);
+      return Fields{{"double_hex", std::move(t.double_hex)},
+                    {"float", std::move(t.fixed)},
+                    {"scientific", std::move(t.scientific)}};
+    }
+    case Command::kDoubleToFloat: {
+      std::optional<DoubleToFloatTexts> t = ConvertDoubleHexToFloat(text, decimals);
+      if (!t) return std::nullopt;
+      return Fields{{"float", std::move(t->fixed)},
+                    {"scientific", std::move(t->scientific)},
+                    {"single_hex", std::move(t->single_hex)}};
+    }
+    case Command::kCode: {
+      WordTexts t = ConvertMachineCode(text);
+      return Fields{{"signed", std::move(t.signed_text)}, {"unsigned", std::move(t.unsigned_text)}};
+    }
+    case Command::kSigned: {
+      WordTexts t = ConvertSignedInteger(text);
+      return Fields{{"machine_code", std::move(t.machine_code)},
+                    {"unsigned", std::move(t.unsigned_text)},
+                    {"signed", std::move(t.signed_text)}};
+    }
+  }
+  return std::nullopt;
+}
+
+void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+int WrongCall(std::string_view why) {
+  Print(stderr, "quorvel-cli: ");
+  Print(stderr, why);
+  Print(stderr, "\n\n");
+  Print(stderr, kUsage);
+  return 2;
+}
+
+int ConvertOne(Command command, std::string_view text, Count decimals) {
+  const std::optional<Fields> fields = Convert(command, text, decimals);
+  if (!fields) {
+    Print(stderr, kRefusedDoubleText);
+    Print(stderr, "\n");
+    return 1;
+  }
+  for (const Field& field : *fields) {
+    Print(stdout, field.name);
+    Print(stdout, "\t");
+    Print(stdout, field.value);
+    Print(stdout, "\n");
+  }
+  return 0;
+}
+
+// Every line of standard input, without its LF or CR LF, is one value and gives one row.
+int ConvertLines(Command command, Count decimals) {
+  int status = 0;
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  unsigned long number = 0;
+  for (ssize_t length; (length = ::getline(&line, &capacity, stdin)) >= 0;) {
+    ++number;
+    std::string_view text(line, static_cast<std::size_t>(length));
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const std::optional<Fields> fields = Convert(command, text, decimals);
+    if (!fields) {
+      // The row still stands, so that rows stay aligned with the input lines.
+      Print(stdout, kRefusedDoubleText);
+      std::fprintf(stderr, "quorvel-cli: line %lu: %.*s\n", number, static_cast<int>(kRefusedDoubleText.size()),
+                   kRefusedDoubleText.data());
+      status = 1;
+    } else {
+      for (std::size_t i = 0; i < fields->size(); ++i) {
+        if (i != 0) Print(stdout, "\t");
+        Print(stdout, (*fields)[i].value);
+      }
+    }
+    Print(stdout, "\n");
+  }
+  std::free(line);
+  return status;
+}
+
+std::optional<Command> CommandNamed(std::string_view name) {
+  if (name == "to-hex") return Command::kToHex;
+  if (name == "single-to-float") return Command::kSingleToFloat;
+  if (name == "double-to-float") return Command::kDoubleToFloat;
+  if (name == "code") return Command::kCode;
+  if (name == "signed") return Command::kSigned;
+  return std::nullopt;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2) return WrongCall("no command given");
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h") {
+    Print(stdout, kUsage);
+    return 0;
+  }
+  if (first == "--version") {
+    Print(stdout, "quorvel-cli " QUORVEL_VERSION "\n");
+    return 0;
+  }
+  if (first == "batch") {
+    if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+      Print(stdout, kUsage);
+      return 0;
+    }
+    // The routine gets the vector as given, its own check of the count included.
+    std::vector<const char*> vector{"quorvel-cli"};
+    vector.insert(vector.end(), argv + 2, argv + argc);
+    const int result = RunBatchConversion(static_cast<int>(vector.size()), vector.data());
+    std::fflush(stdout);
+    return result;
+  }
+
+  const std::optional<Command> command = CommandNamed(first);
+  if (!command) return WrongCall("unknown command '" + std::string(first) + "'");
+  const bool takes_decimals = *command == Command::kSingleToFloat || *command == Command::kDoubleToFloat;
+
+  Count decimals = 9;
+  std::vector<std::string_view> texts;
+  bool options_ended = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options_ended || !arg.starts_with("--")) {
+      texts.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--help") {
+      Print(stdout, kUsage);
+      return 0;
+    } else if (takes_decimals && arg == "--decimals") {
+      if (++i == argc) return WrongCall("--decimals needs a value");
+      decimals = ParseCount(argv[i]);
+    } else if (takes_decimals && arg.starts_with("--decimals=")) {
+      decimals = ParseCount(arg.substr(std::strlen("--decimals=")));
+    } else {
+      return WrongCall("unknown option '" + std::string(arg) + "' for " + std::string(first));
+    }
+  }
+  if (texts.size() > 1) return WrongCall("more than one TEXT given; quote a text with blanks");
+  const int status = texts.empty() ? ConvertLines(*command, decimals) : ConvertOne(*command, texts[0], decimals);
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Run(argc, argv); }

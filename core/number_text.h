@@ -1,0 +1,149 @@
+// Number text forms: how Quorvel reads numbers from byte strings and prints them.
+//
+// Every operation is a pure function over 8-bit byte strings. None throws, none fails: a text that
+// holds no number reads as 0, and a parse ignores whatever follows the number. The printed forms are
+// the program's own and deliberately not the C library's:
+//   - printed decimals come from the 17 significant digits of the value (`DigitStringOf`), rounded
+//     half away from zero, so digits past the 17th print as '0';
+//   - a scientific exponent always has three digits: -3.141593E+002;
+//   - minus zero prints without a sign;
+//   - infinities and NaNs print as 1.#INF00000, -1.#IND00000, 1.#QNAN0000 and their roundings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+using Word = std::uint32_t;   // unsigned 32-bit; read as signed it is its two's complement
+using Count = std::int32_t;   // a signed 32-bit count, such as a number of decimals
+
+// Decimals beyond this are printed as this many.
+inline constexpr Count kMaxDecimals = 512;
+// The longest fixed-point text: sign, 309 integer digits, point, 512 decimals.
+inline constexpr std::size_t kMaxFixedText = 823;
+// The longest text a fixed-point or scientific conversion can produce; buffers passed to the
+// `...To` functions below must hold this many bytes. (A negative count prints as "-2147483648f".)
+inline constexpr std::size_t kMaxNumberText = kMaxFixedText;
+
+// True for the six white-space bytes that parses skip before a number: 09-0D and 20.
+constexpr bool IsWhiteSpace(unsigned char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// ---------------------------------------------------------------------------------------------------
+// Parses
+
+// Reads [white space][+|-]digits[.digits][(e|E|d|D)[+|-]digits] and returns the nearest double
+// (round to nearest, ties to even) for a mantissa of any length. The mantissa needs at least one
+// digit, else the result is +0, even after '-'. An exponent letter without a digit after it (and its
+// sign) does not belong to the number. No inf, nan or hex forms. Beyond the largest double the result
+// is infinity, below half the smallest subnormal it is zero, either with the sign.
+//   "-314.15926" -> C073A28C5436B8FA, "1d2" -> 100, "  12abc" -> 12, "1+2" -> 1, "-abc" -> +0
+double ParseDecimal(std::string_view text) noexcept;
+
+// Read [white space][+|-][0x|0X]digits in base 16 (ParseHex32) or base 10 (ParseDec32). A digit that
+// would carry the value past FFFFFFFF sets it to FFFFFFFF for good; a '-' then negates modulo 2^32.
+//   ParseHex32("0x1f") -> 1F, ParseHex32("123456789") -> FFFFFFFF, ParseHex32("-123456789") -> 1
+//   ParseDec32("-231468492") -> F2341234, ParseDec32("0x12") -> 0
+Word ParseHex32(std::string_view text) noexcept;
+Word ParseDec32(std::string_view text) noexcept;
+
+// Reads [white space][+|-]digits in base 10, wrapping modulo 2^32, read as signed.
+//   "9.5" -> 9, "4294967305" -> 9, "2147483648" -> -2147483648, "" -> 0
+Count ParseCount(std::string_view text) noexcept;
+
+// ---------------------------------------------------------------------------------------------------
+// The 17-digit decimal form
+
+// The decimal form 0.t x 10^k of a double from which every printed decimal is made.
+//   finite, non-zero: t is the exact value rounded to 17 significant digits, half away from zero,
+//                     trailing zeros removed (1 to 17 digits, the first not '0');
+//   zero, minus zero: t = "0", k = 0, no sign;
+//   infinity or NaN:  k = 1, t = "1#INF", "1#IND" (the pattern FFF8000000000000 only) or "1#QNAN",
+//                     with the pattern's sign bit.
+struct DigitString {
+  bool negative = false;
+  std::int16_t exponent = 0;   // k
+  std::uint8_t length = 0;     // bytes of t
+  char digits[17] = {};        // t, not terminated
+
+  std::string_view text() const noexcept { return {digits, length}; }
+};
+
+DigitString DigitStringOf(double value) noexcept;
+
+// The same digits from an exact decimal expansion (std::to_chars with every digit); slow, and the
+// reference the fast generator is checked against. Finite non-zero values only.
+DigitString DigitStringOfExact(double value) noexcept;
+
+// Rounds the digit text t to n places, half away from zero, deciding on the next character alone.
+// Takes max(n, 0) characters (t's, then '0' once t is used up) and, when n >= 0 and the character of
+// t after them is at least '5', adds one to the last: '9' carries to the left, any other character
+// becomes the next byte value ('#' -> '$', 'I' -> 'J'). A carry past the first place (or n == 0)
+// puts a '1' in front. Writes to `out`, which must hold max(n, 0) + 1 bytes.
+struct RoundedDigits {
+  std::size_t length;   // bytes written
+  bool carried;         // a '1' was put in front; the caller's exponent rises by one
+};
+RoundedDigits RoundDigitString(std::string_view t, Count n, char* out) noexcept;
+
+// ---------------------------------------------------------------------------------------------------
+// Printing
+
+// The fixed-point text of `value` with `decimals` decimals (the conversion %1.Nf). A count above 512
+// is 512; a negative count prints the count and 'f' and uses no value (-3 gives "-3f").
+//   (-314.15926, 9) -> "-314.159260000", (0.125, 2) -> "0.13", (-0.001, 2) -> "-0.00",
+//   (0.1, 20) -> "0.10000000000000001000", (+inf, 9) -> "1.#INF00000"
+std::string FormatFixed(double value, Count decimals);
+// The same into `out` (kMaxNumberText bytes); returns the end of the text. Never allocates.
+char* FormatFixedTo(char* out, double value, Count decimals) noexcept;
+
+// The scientific text of `value` with six decimals and a three-digit exponent (the conversion %E).
+//   -314.15926 -> "-3.141593E+002", 0 -> "0.000000E+000", 4.9e-324 -> "4.940656E-324"
+std::string FormatScientific(double value);
+// The same with `decimals` decimals (at most 512) into `out`; returns the end of the text.
+char* FormatScientificTo(char* out, double value, Count decimals = 6) noexcept;
+
+// Eight hex digits with leading zeros, the forms "%08X" (upper) and "%08x" (lower). Returns out + 8.
+char* FormatHex8To(char* out, Word word, bool upper_case) noexcept;
+
+// One value for a conversion of FormatText: a word for d, u, x and X; a text for s; a double for f
+// and E. The constructors are explicit about the type so that 0 cannot be taken for a double.
+class FormatArg {
+ public:
+  enum class Kind { kWord, kText, kDouble };
+  FormatArg(Word word) noexcept : kind_(Kind::kWord), word_(word) {}
+  FormatArg(double value) noexcept : kind_(Kind::kDouble), double_(value) {}
+  FormatArg(std::string_view text) noexcept : kind_(Kind::kText), text_(text) {}
+  FormatArg(const char* text) noexcept : FormatArg(std::string_view(text)) {}
+  FormatArg(const std::string& text) noexcept : FormatArg(std::string_view(text)) {}
+
+  Kind kind() const noexcept { return kind_; }
+  Word word() const noexcept { return kind_ == Kind::kWord ? word_ : 0; }
+  double value() const noexcept { return kind_ == Kind::kDouble ? double_ : 0.0; }
+  std::string_view text() const noexcept { return kind_ == Kind::kText ? text_ : std::string_view(); }
+
+ private:
+  Kind kind_;
+  union {
+    Word word_;
+    double double_;
+    std::string_view text_;
+  };
+};
+
+// A printf-style engine with the program's own number forms. A conversion is
+// '%' [flags -+ #0] [width] [.precision] type, with type d, u, x, X, s, f or E; "%%" is '%'.
+// Each conversion takes the next value; a value of the wrong kind reads as 0 or "", a missing one too.
+// A flag byte '-', '+', ' ' or '#' right after the point abandons the conversion: the bytes read so far
+// produce nothing, that byte is copied and no value is taken ("%1.-3f" -> "-3f").
+// Width pads on the left with blanks, or with '0' after the sign under the flag '0'; flag '-' pads on
+// the right instead. Flags '+' and ' ' put a sign on d, f and E. Any other type letter is copied with
+// the conversion as written, and takes no value.
+//   FormatText("%08X%08X", {0xC073A28Cu, 0x5436B8FAu}) -> "C073A28C5436B8FA"
+//   FormatText("%%1.%df", {9u}) -> "%1.9f"
+std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args);
+
+}  // namespace quorvel
