@@ -1,0 +1,282 @@
+// The text forms: parses, the format engine, fixed-point and scientific printing.
+#include "core/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "core/bit_patterns.h"
+
+namespace quorvel {
+namespace {
+
+std::uint64_t Pattern(double value) { return std::bit_cast<std::uint64_t>(value); }
+double FromPattern(std::uint64_t pattern) { return std::bit_cast<double>(pattern); }
+
+// ---------------------------------------------------------------------------------------------------
+// ParseDecimal
+
+struct DecimalCase {
+  std::string text;
+  std::uint64_t pattern;
+};
+
+TEST(ParseDecimal, GrammarAndRange) {
+  const DecimalCase cases[] = {
+      {"-314.15926", 0xC073A28C5436B8FA},
+      // No mantissa digit: plus zero, even after '-'.
+      {"", 0}, {"-", 0}, {".", 0}, {"-.", 0}, {"abc", 0}, {"inf", 0}, {"nan", 0}, {"-inf", 0},
+      {"- 1", 0}, {"+", 0}, {"e5", 0}, {"0x1A", 0},
+      {"-0", 0x8000000000000000}, {"-0.000e5", 0x8000000000000000}, {"-.0", 0x8000000000000000},
+      // White space is the six bytes 09-0D and 20, and only before the number.
+      {"  12abc", Pattern(12)}, {"\t\n\v\f\r 7", Pattern(7)}, {"\x01" "7", 0}, {"7 8", Pattern(7)},
+      // Exponents by e, E, d or D; a letter without digits is not part of the number.
+      {"1d2", Pattern(100)}, {"1D-2", Pattern(0.01)}, {"1e2", Pattern(100)}, {"1E+2", Pattern(100)},
+      {"1e", Pattern(1)}, {"1e+", Pattern(1)}, {"1d-", Pattern(1)}, {"1ex", Pattern(1)}, {"2.5dd3", Pattern(2.5)},
+      // Where the mantissa ends.
+      {".5", Pattern(0.5)}, {"5.", Pattern(5)}, {"+.5e1", Pattern(5)}, {"1+2", Pattern(1)},
+      {"1.5-3", Pattern(1.5)}, {"1.2.3", Pattern(1.2)}, {"1,5", Pattern(1)},
+      // The program's own special texts read only their leading number.
+      {"1.#INF00000", Pattern(1)}, {"-1.#IND00000", Pattern(-1)}, {"-3f", 0xC008000000000000},
+      // The ends of the range.
+      {"1e400", 0x7FF0000000000000}, {"-1e400", 0xFFF0000000000000},
+      {"1e-400", 0}, {"-1e-400", 0x8000000000000000},
+      {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFF}, {"1.7976931348623159e308", 0x7FF0000000000000},
+      {"4.9406564584124654e-324", 0x0000000000000001}, {"2.4703282292062328e-324", 0x0000000000000001},
+      {"2.4703282292062327e-324", 0}, {"1e-310", Pattern(1e-310)},
+      {"0.000000000000000000000000000001e-300", 0}, {"123456789012345678901234567890e-330", Pattern(1.23456789012345678901234567890e-301)},
+      {"1e99999999999999999999", 0x7FF0000000000000}, {"-1d-99999999999999999999", 0x8000000000000000},
+      {"0e99999", 0}, {"1d400", 0x7FF0000000000000},
+      // A mantissa longer than any double needs, rounded correctly: 1 + 2^-53 + a hair is above the tie.
+      {"1.00000000000000011102230246251565404236316680908203125", 0x3FF0000000000000},
+      {"1.000000000000000111022302462515654042363166809082031250000001", 0x3FF0000000000001},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Pattern(ParseDecimal(c.text)), c.pattern) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseDecimal, LongMantissaWithDExponent) {
+  // The 'd' spelling goes through a copy; make sure a long one still rounds as the 'e' one does.
+  std::string digits = "0." + std::string(600, '0') + "1";
+  EXPECT_EQ(Pattern(ParseDecimal(digits + "d601")), Pattern(ParseDecimal(digits + "e601")));
+  EXPECT_EQ(ParseDecimal(digits + "d601"), 1.0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The 32-bit parses and the count
+
+struct WordCase {
+  std::string text;
+  Word word;
+};
+
+TEST(ParseHex32, DigitsPrefixSignAndSaturation) {
+  const WordCase cases[] = {
+      {"C39D1463", 0xC39D1463}, {"c39d1463", 0xC39D1463}, {"0x1f", 0x1F}, {"0X1F", 0x1F}, {" -1", 0xFFFFFFFF},
+      {"123456789", 0xFFFFFFFF}, {"-123456789", 0x00000001}, {"000000001", 1}, {"FFFFFFFF", 0xFFFFFFFF},
+      {"100000000", 0xFFFFFFFF}, {"FFFFFFFFF0", 0xFFFFFFFF}, {"", 0}, {"G1", 0}, {"0x", 0}, {"0xG", 0},
+      {"1G", 1}, {"+7", 7}, {"- 7", 0}, {"-0x10", 0xFFFFFFF0}, {"\r1234\n", 0x1234}, {"0x0x1", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseHex32(c.text), c.word) << '"' << c.text << '"';
+}
+
+TEST(ParseDec32, DigitsSignAndSaturation) {
+  const WordCase cases[] = {
+      {"-231468492", 0xF2341234}, {"4294967295", 0xFFFFFFFF}, {"4294967296", 0xFFFFFFFF},
+      {"-4294967296", 0x00000001}, {"-2147483649", 0x7FFFFFFF}, {"-2147483648", 0x80000000},
+      {"0x12", 0}, {"+7", 7}, {"12abc", 12}, {"", 0}, {"-0", 0}, {"99999999999999999999", 0xFFFFFFFF},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDec32(c.text), c.word) << '"' << c.text << '"';
+}
+
+TEST(ParseCount, WrapsWithoutOverflowRule) {
+  const struct {
+    std::string text;
+    Count count;
+  } cases[] = {
+      {"9", 9}, {" +12x", 12}, {"-3", -3}, {"9.5", 9}, {"1e3", 1}, {"4294967305", 9},
+      {"2147483648", -2147483647 - 1}, {"", 0}, {"abc", 0}, {"-", 0}, {"\t600", 600},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCount(c.text), c.count) << '"' << c.text << '"';
+}
+
+// ---------------------------------------------------------------------------------------------------
+// RoundDigitString
+
+TEST(RoundDigitString, HalfAwayFromZeroOnTheNextCharacter) {
+  const struct {
+    std::string t;
+    Count n;
+    std::string expected;
+    bool carried;
+  } cases[] = {
+      {"125", 2, "13", false},  {"124", 2, "12", false},   {"1", 4, "1000", false},  {"995", 2, "100", true},
+      {"5", 0, "1", true},      {"4", 0, "", false},       {"99", -1, "", false},    {"1#INF", 2, "1$", false},
+      {"1#INF", 3, "1#J", false}, {"1#QNAN", 5, "1#QNB", false}, {"1#INF", 1, "1", false},
+      {"19", 1, "2", false},    {"0", 3, "000", false},
+  };
+  for (const auto& c : cases) {
+    char out[32];
+    const RoundedDigits r = RoundDigitString(c.t, c.n, out);
+    EXPECT_EQ(std::string(out, r.length), c.expected) << c.t << " to " << c.n;
+    EXPECT_EQ(r.carried, c.carried) << c.t << " to " << c.n;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// FormatFixed and FormatScientific
+
+struct FixedCase {
+  double value;
+  Count decimals;
+  std::string text;
+};
+
+TEST(FormatFixed, SeventeenDigitsThenZeros) {
+  const FixedCase cases[] = {
+      {-314.15926, 9, "-314.159260000"},
+      {-314.15926, 20, "-314.15926000000002000000"},
+      {0.1, 20, "0.10000000000000001000"},
+      {0.1, 0, "0"},
+      {1e308, 0, "1" + std::string(308, '0')},
+      {1.5, 1, "1.5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheDigitText) {
+  const FixedCase cases[] = {
+      {0.125, 2, "0.13"}, {0.375, 2, "0.38"}, {2.5, 0, "3"},     {0.5, 0, "1"},     {-0.5, 0, "-1"},
+      {99.5, 0, "100"},   {0.005, 2, "0.01"}, {0.0049, 2, "0.00"}, {0.96, 1, "1.0"}, {9.9999999, 2, "10.00"},
+      {-0.001, 2, "-0.00"}, {1e-5, 2, "0.00"}, {0.05, 1, "0.1"},  {-2.5, 0, "-3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
+}
+
+TEST(FormatFixed, ZerosCountsAndBounds) {
+  EXPECT_EQ(FormatFixed(0.0, 9), "0.000000000");
+  EXPECT_EQ(FormatFixed(-0.0, 9), "0.000000000");
+  EXPECT_EQ(FormatFixed(0.0, 0), "0");
+  EXPECT_EQ(FormatFixed(7.0, -3), "-3f");
+  EXPECT_EQ(FormatFixed(7.0, -2147483647 - 1), "-2147483648f");
+  EXPECT_EQ(FormatFixed(1.0, 600), "1." + std::string(512, '0'));
+  EXPECT_EQ(FormatFixed(1.0, 512), FormatFixed(1.0, 600));
+  // The longest text: sign, 309 integer digits, point, 512 decimals.
+  const std::string longest = FormatFixed(-1.7976931348623157e308, 512);
+  EXPECT_EQ(longest.size(), kMaxFixedText);
+  EXPECT_EQ(longest.substr(0, 18), "-17976931348623157");
+  // The smallest subnormal, printed in full: 324 places hold its 17 digits' start.
+  EXPECT_EQ(FormatFixed(FromPattern(1), 330), "0." + std::string(323, '0') + "4940656");
+}
+
+TEST(FormatScientific, ThreeExponentDigits) {
+  const struct {
+    double value;
+    std::string text;
+  } cases[] = {
+      {-314.15926, "-3.141593E+002"}, {0.0, "0.000000E+000"},      {-0.0, "0.000000E+000"},
+      {9.9999999, "1.000000E+001"},   {-0.000123456789, "-1.234568E-004"}, {1e100, "1.000000E+100"},
+      {FromPattern(1), "4.940656E-324"}, {1e39, "1.000000E+039"}, {1.0, "1.000000E+000"},
+      {1.7976931348623157e308, "1.797693E+308"}, {0.1, "1.000000E-001"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatScientific(c.value), c.text) << c.value;
+}
+
+// Infinities and NaNs print from their special digit texts, rounded on the letters.
+TEST(FormatSpecialValues, TextsAndRoundingOnLetters) {
+  const double inf = FromPattern(0x7FF0000000000000);
+  const double minus_inf = FromPattern(0xFFF0000000000000);
+  const double indefinite = FromPattern(0xFFF8000000000000);
+  const double quiet = FromPattern(0x7FF8000000000000);
+  const double minus_quiet = FromPattern(0xFFF8000000000001);
+  const double signalling = FromPattern(0x7FF0000000000001);
+  const double minus_signalling = FromPattern(0xFFF0000000000001);
+
+  const struct {
+    Count decimals;
+    std::string inf, indefinite, quiet;
+  } table[] = {
+      {0, "1", "-1", "1"},
+      {1, "1.$", "-1.$", "1.$"},
+      {2, "1.#J", "-1.#J", "1.#R"},
+      {3, "1.#IO", "-1.#IO", "1.#QO"},
+      {4, "1.#INF", "-1.#IND", "1.#QNB"},
+      {5, "1.#INF0", "-1.#IND0", "1.#QNAN"},
+      {6, "1.#INF00", "-1.#IND00", "1.#QNAN0"},
+      {9, "1.#INF00000", "-1.#IND00000", "1.#QNAN0000"},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(FormatFixed(inf, row.decimals), row.inf) << row.decimals;
+    EXPECT_EQ(FormatFixed(minus_inf, row.decimals), "-" + row.inf) << row.decimals;
+    EXPECT_EQ(FormatFixed(indefinite, row.decimals), row.indefinite) << row.decimals;
+    EXPECT_EQ(FormatFixed(quiet, row.decimals), row.quiet) << row.decimals;
+    EXPECT_EQ(FormatFixed(minus_quiet, row.decimals), "-" + row.quiet) << row.decimals;
+    EXPECT_EQ(FormatFixed(signalling, row.decimals), row.quiet) << row.decimals;
+  }
+  EXPECT_EQ(FormatFixed(minus_signalling, 9), "-1.#QNAN0000");
+  EXPECT_EQ(FormatScientific(inf), "1.#INF00E+000");
+  EXPECT_EQ(FormatScientific(minus_inf), "-1.#INF00E+000");
+  EXPECT_EQ(FormatScientific(indefinite), "-1.#IND00E+000");
+  EXPECT_EQ(FormatScientific(quiet), "1.#QNAN0E+000");
+  EXPECT_EQ(FormatScientific(signalling), "1.#QNAN0E+000");
+  EXPECT_EQ(FormatScientific(minus_quiet), "-1.#QNAN0E+000");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// FormatText
+
+TEST(FormatText, TheProgramsFixedForms) {
+  EXPECT_EQ(FormatText("%08X%08X", {0xC073A28Cu, 0x5436B8FAu}), "C073A28C5436B8FA");
+  EXPECT_EQ(FormatText("%08X", {7u}), "00000007");
+  EXPECT_EQ(FormatText("%08x", {0x1Fu}), "0000001f");
+  EXPECT_EQ(FormatText("%08x%08x", {0xC073A28Cu, 0x5436B8FAu}), "c073a28c5436b8fa");
+  EXPECT_EQ(FormatText("%X", {0xF2341234u}), "F2341234");
+  EXPECT_EQ(FormatText("%d", {0xF2341234u}), "-231468492");
+  EXPECT_EQ(FormatText("%u", {0xF2341234u}), "4063498804");
+  EXPECT_EQ(FormatText("%d", {0x80000000u}), "-2147483648");
+  EXPECT_EQ(FormatText("%X", {0u}), "0");
+  EXPECT_EQ(FormatText("%s", {"a b"}), "a b");
+  EXPECT_EQ(FormatText("%%1.%df", {9u}), "%1.9f");
+  EXPECT_EQ(FormatText("%1.9f", {-314.15926}), "-314.159260000");
+  EXPECT_EQ(FormatText("%E", {-314.15926}), "-3.141593E+002");
+  EXPECT_EQ(FormatText("%f", {0.5}), "0.500000");
+}
+
+TEST(FormatText, ConversionsBuiltFromACount) {
+  // The batch formats are themselves formatted from the count, as here for 9 and for 0.
+  const std::string built = FormatText("%%s;\t\t%%1.%df\n", {9u});
+  EXPECT_EQ(built, "%s;\t\t%1.9f\n");
+  EXPECT_EQ(FormatText(built, {"C39D1463", -314.159271240234375}), "C39D1463;\t\t-314.159271240\n");
+  EXPECT_EQ(FormatText("%1.0f", {2.5}), "3");
+  EXPECT_EQ(FormatText("%1.00f", {2.5}), "3");
+}
+
+TEST(FormatText, FlagAfterThePointAbandonsTheConversion) {
+  // The '-' is copied, then "3f" as plain bytes; no value is taken, so the next conversion gets 7.
+  EXPECT_EQ(FormatText("%1.-3f|%1.1f", {7.0, 8.0}), "-3f|7.0");
+  EXPECT_EQ(FormatText("%.+2f", {1.0}), "+2f");
+  EXPECT_EQ(FormatText("%.#x", {1u}), "#x");
+  EXPECT_EQ(FormatText("%. d", {1u}), " d");
+}
+
+TEST(FormatText, WidthsFlagsAndOddFormats) {
+  EXPECT_EQ(FormatText("%5d", {0xFFFFFFFFu}), "   -1");
+  EXPECT_EQ(FormatText("%05d", {0xFFFFFFFFu}), "-0001");
+  EXPECT_EQ(FormatText("%-5d|", {1u}), "1    |");
+  EXPECT_EQ(FormatText("%+d", {1u}), "+1");
+  EXPECT_EQ(FormatText("%1.3f", {1.0}), "1.000");
+  EXPECT_EQ(FormatText("%12.2f", {-1.5}), "       -1.50");
+  EXPECT_EQ(FormatText("%012.2f", {-1.5}), "-00000001.50");
+  EXPECT_EQ(FormatText("%.600E", {1.0}), "1." + std::string(512, '0') + "E+000");
+  EXPECT_EQ(FormatText("100%%", {}), "100%");
+  EXPECT_EQ(FormatText("%q%d", {5u}), "%q5");   // an unknown type takes no value
+  EXPECT_EQ(FormatText("%d %d", {5u}), "5 0");  // a missing value reads as 0
+  EXPECT_EQ(FormatText("end%", {}), "end%");
+  EXPECT_EQ(FormatText("%08", {}), "%08");
+}
+
+}  // namespace
+}  // namespace quorvel
