@@ -1,0 +1,267 @@
+// quorvel-cli end to end: the real binary, its output contract, and the documented examples of the
+// text forms and bit patterns as a user reaches them through it.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs quorvel-cli with `args` (no shell involved) and `input` on standard input.
+Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+  const fs::path dir = fs::temp_directory_path() / ("quorvel-cli-test-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "in", std::ios::binary) << input;
+
+  std::vector<char*> argv{const_cast<char*>(QUORVEL_CLI)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(::open((dir / "in").c_str(), O_RDONLY), 0);
+    ::dup2(::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    ::dup2(::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    ::execv(QUORVEL_CLI, argv.data());
+    ::_exit(127);
+  }
+  int wait_status = 0;
+  ::waitpid(pid, &wait_status, 0);
+  Result r{ReadAll(dir / "out"), ReadAll(dir / "err"), WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1};
+  fs::remove_all(dir);
+  return r;
+}
+
+struct Case {
+  std::vector<std::string> args;
+  std::string expected_out;
+};
+
+void ExpectAll(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += " [" + a + "]";
+    const Result r = RunCli(c.args);
+    EXPECT_EQ(r.out, c.expected_out) << shown << "\nstderr: " << r.err;
+    EXPECT_EQ(r.status, 0) << shown;
+  }
+}
+
+std::string ToHex(const std::string& d, const std::string& s, const std::string& e) {
+  return "double_hex\t" + d + "\nsingle_hex\t" + s + "\nscientific\t" + e + "\n";
+}
+std::string SingleToFloat(const std::string& d, const std::string& f, const std::string& e) {
+  return "double_hex\t" + d + "\nfloat\t" + f + "\nscientific\t" + e + "\n";
+}
+std::string DoubleToFloat(const std::string& f, const std::string& e, const std::string& s) {
+  return "float\t" + f + "\nscientific\t" + e + "\nsingle_hex\t" + s + "\n";
+}
+std::string Code(const std::string& s, const std::string& u) { return "signed\t" + s + "\nunsigned\t" + u + "\n"; }
+std::string Signed(const std::string& m, const std::string& u, const std::string& s) {
+  return "machine_code\t" + m + "\nunsigned\t" + u + "\nsigned\t" + s + "\n";
+}
+const std::string kZeroToHex = ToHex("0000000000000000", "00000000", "0.000000E+000");
+
+TEST(CliToHex, DecimalTextGrammar) {
+  ExpectAll({
+      {{"to-hex", "-314.15926"}, ToHex("C073A28C5436B8FA", "C39D1463", "-3.141593E+002")},
+      {{"to-hex", ""}, kZeroToHex},
+      {{"to-hex", "-"}, kZeroToHex},
+      {{"to-hex", "abc"}, kZeroToHex},
+      {{"to-hex", "inf"}, kZeroToHex},
+      {{"to-hex", "nan"}, kZeroToHex},
+      {{"to-hex", "0x1A"}, kZeroToHex},
+      {{"to-hex", "-0"}, ToHex("8000000000000000", "80000000", "0.000000E+000")},
+      {{"to-hex", "  12abc"}, ToHex("4028000000000000", "41400000", "1.200000E+001")},
+      {{"to-hex", "1d2"}, ToHex("4059000000000000", "42C80000", "1.000000E+002")},
+      {{"to-hex", "1D-2"}, ToHex("3F847AE147AE147B", "3C23D70A", "1.000000E-002")},
+      {{"to-hex", "1e"}, ToHex("3FF0000000000000", "3F800000", "1.000000E+000")},
+      {{"to-hex", "1e+"}, ToHex("3FF0000000000000", "3F800000", "1.000000E+000")},
+      {{"to-hex", ".5"}, ToHex("3FE0000000000000", "3F000000", "5.000000E-001")},
+      {{"to-hex", "5."}, ToHex("4014000000000000", "40A00000", "5.000000E+000")},
+      {{"to-hex", "+.5e1"}, ToHex("4014000000000000", "40A00000", "5.000000E+000")},
+      {{"to-hex", "1.#INF00000"}, ToHex("3FF0000000000000", "3F800000", "1.000000E+000")},
+      {{"to-hex", "-1.#IND00000"}, ToHex("BFF0000000000000", "BF800000", "-1.000000E+000")},
+      {{"to-hex", "-3f"}, ToHex("C008000000000000", "C0400000", "-3.000000E+000")},
+      {{"to-hex", "1e39"}, ToHex("48078287F49C4A1D", "7F800000", "1.000000E+039")},
+      {{"to-hex", "0.1"}, ToHex("3FB999999999999A", "3DCCCCCD", "1.000000E-001")},
+      {{"to-hex", "9.9999999"}, ToHex("4023FFFFFCA501AD", "41200000", "1.000000E+001")},
+      {{"to-hex", "-0.000123456789"}, ToHex("BF202E85BE111841", "B901742E", "-1.234568E-004")},
+      {{"to-hex", "1e100"}, ToHex("54B249AD2594C37D", "7F800000", "1.000000E+100")},
+      // Narrowing ties go to even; 2^-150 is a tie with zero.
+      {{"to-hex", "1.000000059604644775390625"}, ToHex("3FF0000010000000", "3F800000", "1.000000E+000")},
+      {{"to-hex", "1.000000178813934326171875"}, ToHex("3FF0000030000000", "3F800002", "1.000000E+000")},
+  });
+}
+
+TEST(CliToHex, EndsOfTheRange) {
+  ExpectAll({
+      {{"to-hex", "1e400"}, ToHex("7FF0000000000000", "7F800000", "1.#INF00E+000")},
+      {{"to-hex", "-1e400"}, ToHex("FFF0000000000000", "FF800000", "-1.#INF00E+000")},
+      {{"to-hex", "1e-400"}, kZeroToHex},
+      {{"to-hex", "-1e-400"}, ToHex("8000000000000000", "80000000", "0.000000E+000")},
+      {{"to-hex", "1.7976931348623157e308"}, ToHex("7FEFFFFFFFFFFFFF", "7F800000", "1.797693E+308")},
+      {{"to-hex", "1.7976931348623159e308"}, ToHex("7FF0000000000000", "7F800000", "1.#INF00E+000")},
+      {{"to-hex", "4.9406564584124654e-324"}, ToHex("0000000000000001", "00000000", "4.940656E-324")},
+  });
+}
+
+TEST(CliSingleToFloat, PatternsAndDecimals) {
+  ExpectAll({
+      {{"single-to-float", "C39D1463"}, SingleToFloat("C073A28C60000000", "-314.159271240", "-3.141593E+002")},
+      {{"single-to-float", "c39d1463"}, SingleToFloat("C073A28C60000000", "-314.159271240", "-3.141593E+002")},
+      {{"single-to-float", "1"}, SingleToFloat("36A0000000000000", "0.000000000", "1.401298E-045")},
+      {{"single-to-float", "7F800001"}, SingleToFloat("7FF8000020000000", "1.#QNAN0000", "1.#QNAN0E+000")},
+      {{"single-to-float", "123456789"}, SingleToFloat("FFFFFFFFE0000000", "-1.#QNAN0000", "-1.#QNAN0E+000")},
+      {{"single-to-float", "0x1f"}, SingleToFloat("36EF000000000000", "0.000000000", "4.344025E-044")},
+      {{"single-to-float", "--decimals", "20", "3F800000"}, SingleToFloat("3FF0000000000000", "1.00000000000000000000", "1.000000E+000")},
+      {{"single-to-float", "--decimals=2", "3E000000"}, SingleToFloat("3FC0000000000000", "0.13", "1.250000E-001")},
+      {{"single-to-float", "--decimals", "-3", "3F800000"}, SingleToFloat("3FF0000000000000", "-3f", "1.000000E+000")},
+      {{"single-to-float", "--decimals", "9.5", "3F800000"}, SingleToFloat("3FF0000000000000", "1.000000000", "1.000000E+000")},
+      {{"single-to-float", "--decimals", "x", "3F800000"}, SingleToFloat("3FF0000000000000", "1", "1.000000E+000")},
+  });
+}
+
+TEST(CliDoubleToFloat, SplitRoundingAndSpecialValues) {
+  ExpectAll({
+      {{"double-to-float", "C073A28C5436B8FA"}, DoubleToFloat("-314.159260000", "-3.141593E+002", "C39D1463")},
+      {{"double-to-float", "--decimals", "20", "C073A28C5436B8FA"},
+       DoubleToFloat("-314.15926000000002000000", "-3.141593E+002", "C39D1463")},
+      {{"double-to-float", "--decimals", "2", "C073A28C5436B8FA"}, DoubleToFloat("-314.16", "-3.141593E+002", "C39D147B")},
+      {{"double-to-float", "--decimals", "0", "C073A28C5436B8FA"}, DoubleToFloat("-314", "-3.141593E+002", "C39D0000")},
+      {{"double-to-float", "C39D1463"}, DoubleToFloat("0.000000000", "1.621450E-314", "00000000")},
+      {{"double-to-float", ""}, DoubleToFloat("0.000000000", "0.000000E+000", "00000000")},
+      {{"double-to-float", "0x12345678"}, DoubleToFloat("0.000000000", "1.508975E-315", "00000000")},
+      {{"double-to-float", "123456789"}, DoubleToFloat("0.000000000", "2.414360E-314", "00000000")},
+      {{"double-to-float", "7FF0000000000000"}, DoubleToFloat("1.#INF00000", "1.#INF00E+000", "3F800000")},
+      {{"double-to-float", "FFF0000000000000"}, DoubleToFloat("-1.#INF00000", "-1.#INF00E+000", "BF800000")},
+      {{"double-to-float", "FFF8000000000000"}, DoubleToFloat("-1.#IND00000", "-1.#IND00E+000", "BF800000")},
+      {{"double-to-float", "7FF0000000000001"}, DoubleToFloat("1.#QNAN0000", "1.#QNAN0E+000", "3F800000")},
+      {{"double-to-float", "FFF0000000000001"}, DoubleToFloat("-1.#QNAN0000", "-1.#QNAN0E+000", "BF800000")},
+      {{"double-to-float", "--decimals", "2", "7FF8000000000000"}, DoubleToFloat("1.#R", "1.#QNAN0E+000", "3F800000")},
+      {{"double-to-float", "3FC0000000000000", "--decimals", "2"}, DoubleToFloat("0.13", "1.250000E-001", "3E051EB8")},
+      {{"double-to-float", "--decimals", "2", "3F747AE147AE147B"}, DoubleToFloat("0.01", "5.000000E-003", "3C23D70A")},
+      {{"double-to-float", "--decimals", "0", "7FE1CCF385EBC8A0"},
+       DoubleToFloat("1" + std::string(308, '0'), "1.000000E+308", "7F800000")},
+      {{"double-to-float", "--decimals", "600", "3FF0000000000000"},
+       DoubleToFloat("1." + std::string(512, '0'), "1.000000E+000", "3F800000")},
+      {{"double-to-float", "0000000000000001"}, DoubleToFloat("0.000000000", "4.940656E-324", "00000000")},
+  });
+}
+
+TEST(CliDoubleToFloat, RefusesTextsOverSixteenBytes) {
+  for (const std::string text : {"00000000000000001", "0x123456789ABCDEF", "C073A28C5436B8FA "}) {
+    const Result r = RunCli({"double-to-float", text});
+    EXPECT_EQ(r.status, 1) << text;
+    EXPECT_EQ(r.out, "") << text;
+    EXPECT_EQ(r.err, "错误的格式输入!!!\n") << text;
+  }
+}
+
+TEST(CliWords, MachineCodeAndSignedInteger) {
+  ExpectAll({
+      {{"code", "F2341234"}, Code("-231468492", "4063498804")},
+      {{"code", "0x1A"}, Code("26", "26")},
+      {{"code", "ffffffff"}, Code("-1", "4294967295")},
+      {{"code", "-1"}, Code("-1", "4294967295")},
+      {{"code", " -1"}, Code("-1", "4294967295")},
+      {{"code", "123456789"}, Code("-1", "4294967295")},
+      {{"code", "-123456789"}, Code("1", "1")},
+      {{"code", "000000001"}, Code("1", "1")},
+      {{"code", "G1"}, Code("0", "0")},
+      {{"code", "1G"}, Code("1", "1")},
+      {{"code", "0x"}, Code("0", "0")},
+      {{"code", ""}, Code("0", "0")},
+      {{"signed", "-231468492"}, Signed("F2341234", "4063498804", "-231468492")},
+      {{"signed", "-0"}, Signed("0", "0", "0")},
+      {{"signed", ""}, Signed("0", "0", "0")},
+      {{"signed", "4294967295"}, Signed("FFFFFFFF", "4294967295", "-1")},
+      {{"signed", "4294967296"}, Signed("FFFFFFFF", "4294967295", "-1")},
+      {{"signed", "-4294967296"}, Signed("1", "1", "1")},
+      {{"signed", "2147483648"}, Signed("80000000", "2147483648", "-2147483648")},
+      {{"signed", "-2147483648"}, Signed("80000000", "2147483648", "-2147483648")},
+      {{"signed", "-2147483649"}, Signed("7FFFFFFF", "2147483647", "2147483647")},
+      {{"signed", "12abc"}, Signed("C", "12", "12")},
+      {{"signed", "0x12"}, Signed("0", "0", "0")},
+      {{"signed", "+7"}, Signed("7", "7", "7")},
+      {{"signed", "1"}, Signed("1", "1", "1")},
+      {{"signed", "255"}, Signed("FF", "255", "255")},
+  });
+}
+
+TEST(CliLines, OneRowPerInputLine) {
+  const Result r = RunCli({"double-to-float", "--decimals", "2"},
+                          "C073A28C5436B8FA\r\n00000000000000001\n\n3FF0000000000000");
+  EXPECT_EQ(r.out,
+            "-314.16\t-3.141593E+002\tC39D147B\n"
+            "错误的格式输入!!!\n"
+            "0.00\t0.000000E+000\t00000000\n"
+            "1.00\t1.000000E+000\t3F800000\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+
+  const Result hex = RunCli({"to-hex"}, "-314.15926\n 1d2 \n");
+  EXPECT_EQ(hex.out, "C073A28C5436B8FA\tC39D1463\t-3.141593E+002\n4059000000000000\t42C80000\t1.000000E+002\n");
+  EXPECT_EQ(hex.status, 0);
+
+  EXPECT_EQ(RunCli({"code"}, "").out, "");
+}
+
+TEST(CliCalls, OptionsHelpAndWrongCalls) {
+  const Result help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: quorvel-cli"), std::string::npos);
+
+  // A text that begins with '-' is a value; "--" ends the options.
+  EXPECT_EQ(RunCli({"signed", "-1"}).out, Signed("FFFFFFFF", "4294967295", "-1"));
+  EXPECT_EQ(RunCli({"to-hex", "--", "--5"}).out, kZeroToHex);
+
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {}, {"frobnicate", "1"}, {"to-hex", "--decimals", "2", "1"}, {"code", "--bogus"}, {"to-hex", "1", "2"},
+           {"single-to-float", "--decimals"}}) {
+    const Result r = RunCli(wrong);
+    EXPECT_EQ(r.status, 2) << (wrong.empty() ? "" : wrong[0]);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST(CliBatch, HandsTheVectorToTheRoutine) {
+  const fs::path dir = fs::temp_directory_path() / ("quorvel-cli-batch-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "in.txt", std::ios::binary) << "-314.15926\n";
+  const Result r = RunCli({"batch", "0", (dir / "in.txt").string(), (dir / "out.txt").string(), "9", "0"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Welcome to use this tool,support by Tavrenko!\nread one line :1...\ninput a char to exit\n");
+  EXPECT_EQ(ReadAll(dir / "out.txt"), ";\t\t-314.159260000;\t\tc073a28c5436b8fa;\t\tc39d1463;\r\n");
+
+  const Result short_vector = RunCli({"batch", "0", "a", "b", "9"});
+  EXPECT_EQ(short_vector.status, 1);
+  EXPECT_EQ(short_vector.out, "Welcome to use this tool,support by Tavrenko!\nerr input\n");
+  fs::remove_all(dir);
+}
+
+}  // namespace
