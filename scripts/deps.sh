@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config          # the build
+  python3                            # the decimal reference check
   libgtest-dev libbenchmark-dev      # tests and micro-benchmarks
   qt6-base-dev                       # the dialog
   xvfb xauth                         # running the dialog without a screen
