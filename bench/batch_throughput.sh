@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Throughput and peak memory of `quorvel-cli batch`, beside
+#   - the I/O floor: bench/line_copy, which copies the same input line by line (fgets/fputs);
+#   - the baseline: bench/baseline_batch, a strtod/strtoul + snprintf converter writing the same layouts;
+# all timed in the same run on the same generated inputs (2,000,000 lines per mode by default).
+#
+# Usage: bench/batch_throughput.sh [BUILD_DIR]
+#   BUILD_DIR defaults to ./build. It is configured (Release, no GUI, no tests) when it holds no build
+#   yet; an existing one is used as it is configured, so configure it with -DCMAKE_BUILD_TYPE=Release.
+# Environment: LINES (default 2000000), SMALL_LINES (default 200000), RUNS (default 3; the best
+# counts), TMPDIR (where the inputs and outputs go, several hundred MB).
+set -euo pipefail
+shopt -s inherit_errexit
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-./build}
+lines=${LINES:-2000000}
+small_lines=${SMALL_LINES:-200000}
+runs=${RUNS:-3}
+decimals=9
+
+die() { echo "batch_throughput: $*" >&2; exit 1; }
+
+# --- Build -----------------------------------------------------------------------------------------
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_TESTS=OFF \
+    >/dev/null || die "cannot configure $build"
+fi
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+cmake --build "$build" -j "$(nproc)" --target quorvel-cli line_copy baseline_batch gen_inputs >/dev/null ||
+  die "build failed in $build"
+cli="$build/cli/quorvel-cli"
+tools="$build/bench"
+[[ "$build_type" == Release ]] || echo "warning: $build is a '$build_type' build; Release is the one to quote" >&2
+
+# Peak memory needs GNU time; install it when missing and allowed to.
+gnu_time=/usr/bin/time
+if [[ ! -x "$gnu_time" ]]; then
+  if [[ $(id -u) -eq 0 ]]; then
+    apt-get install -y time >/dev/null 2>&1 || true
+  elif command -v sudo >/dev/null; then
+    sudo apt-get install -y time >/dev/null 2>&1 || true
+  fi
+fi
+[[ -x "$gnu_time" ]] || echo "warning: /usr/bin/time (package time) is missing; peak memory is not measured" >&2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-throughput.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+modes=(decimal single double)
+declare -A direction=([decimal]=0 [single]=1 [double]=1)
+declare -A precision=([decimal]=0 [single]=0 [double]=1)
+declare -A title=([decimal]="float to hex" [single]="single hex to float" [double]="double hex to float")
+
+# --- Inputs ----------------------------------------------------------------------------------------
+for mode in "${modes[@]}"; do
+  "$tools/gen_inputs" "$mode" "$lines" "$work/$mode.txt"
+  head -n "$small_lines" "$work/$mode.txt" >"$work/$mode.small.txt"
+done
+
+# --- Timing ----------------------------------------------------------------------------------------
+# Wall time of one run in seconds; stdout (the progress lines) goes to /dev/null, the output file is
+# removed beforehand so that no run pays for truncating the previous one's.
+time_once() {
+  local output=$1
+  shift
+  rm -f "$output"
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null || die "failed: $*"
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
+# The best of $runs runs.
+best_time() {
+  local best="" t
+  for ((r = 0; r < runs; r++)); do
+    t=$(time_once "$@")
+    best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+  done
+  echo "$best"
+}
+
+echo "Quorvel batch throughput: $lines lines per mode, $decimals decimals, best of $runs runs"
+echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); build: $build ($build_type)"
+echo "files in $work ($(df -T "$work" | awk 'NR == 2 { print $2 }'))"
+echo
+
+declare -A t_quorvel t_baseline t_floor
+for mode in "${modes[@]}"; do
+  in="$work/$mode.txt"
+  args=("${direction[$mode]}" "$in" "$work/out.txt" "$decimals" "${precision[$mode]}")
+  t_quorvel[$mode]=$(best_time "$work/out.txt" "$cli" batch "${args[@]}")
+  # Every input line must have given one output line.
+  got=$(wc -l <"$work/out.txt")
+  [[ "$got" -eq "$lines" ]] || die "$mode: quorvel-cli wrote $got lines for $lines"
+  sample_quorvel=$(head -n 1 "$work/out.txt" | tr -d '\r')
+  t_baseline[$mode]=$(best_time "$work/out.txt" "$tools/baseline_batch" "${args[@]}")
+  sample_baseline=$(head -n 1 "$work/out.txt" | tr -d '\r')
+  t_floor[$mode]=$(best_time "$work/copy.txt" "$tools/line_copy" "$in" "$work/copy.txt")
+  rm -f "$work/out.txt" "$work/copy.txt"
+  printf '%-20s first line  quorvel: %s\n%-20s             baseline: %s\n' \
+    "${title[$mode]}" "${sample_quorvel:0:100}" "" "${sample_baseline:0:100}"
+done
+echo
+
+rate() { awk -v n="$lines" -v t="$1" 'BEGIN { printf "%.0f", n / t }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+meets() { awk -v v="$1" -v op="$2" -v goal="$3" 'BEGIN { ok = op == ">=" ? v >= goal : v <= goal; print ok ? "yes" : "NO" }'; }
+
+printf '%-20s %10s %10s %10s %13s %13s %13s %10s %10s\n' mode "quorvel s" "baseline s" "floor s" \
+  "quorvel l/s" "baseline l/s" "floor l/s" speedup "vs floor"
+for mode in "${modes[@]}"; do
+  q=${t_quorvel[$mode]} b=${t_baseline[$mode]} f=${t_floor[$mode]}
+  printf '%-20s %10s %10s %10s %13s %13s %13s %9sx %9sx\n' "${title[$mode]}" "$q" "$b" "$f" \
+    "$(rate "$q")" "$(rate "$b")" "$(rate "$f")" "$(ratio "$b" "$q")" "$(ratio "$q" "$f")"
+done
+echo "speedup = baseline time / quorvel time (goal >= 8); vs floor = quorvel time / line-copy time (goal <= 1.5)"
+for mode in "${modes[@]}"; do
+  s=$(ratio "${t_baseline[$mode]}" "${t_quorvel[$mode]}") v=$(ratio "${t_quorvel[$mode]}" "${t_floor[$mode]}")
+  printf '  %-20s speedup goal met: %-3s   floor goal met: %s\n' "${title[$mode]}" "$(meets "$s" '>=' 8)" \
+    "$(meets "$v" '<=' 1.5)"
+done
+echo
+
+# --- Peak memory -----------------------------------------------------------------------------------
+if [[ -x "$gnu_time" ]]; then
+  peak_kib() {
+    "$gnu_time" -f %M -o "$work/rss" "$cli" batch "$1" "$2" "$work/out.txt" "$decimals" "$3" >/dev/null ||
+      die "failed: quorvel-cli batch $*"
+    rm -f "$work/out.txt"
+    cat "$work/rss"
+  }
+  echo "Peak memory of quorvel-cli batch (max RSS)"
+  printf '%-20s %14s %14s %8s\n' mode "$small_lines lines" "$lines lines" growth
+  for mode in "${modes[@]}"; do
+    small=$(peak_kib "${direction[$mode]}" "$work/$mode.small.txt" "${precision[$mode]}")
+    large=$(peak_kib "${direction[$mode]}" "$work/$mode.txt" "${precision[$mode]}")
+    printf '%-20s %10s KiB %10s KiB %7s%%\n' "${title[$mode]}" "$small" "$large" \
+      "$(awk -v a="$small" -v b="$large" 'BEGIN { printf "%+.1f", (b - a) * 100 / a }')"
+  done
+  echo "goal: the same within 10% at both sizes, and under 16 MiB (16384 KiB)"
+fi
