@@ -1,0 +1,22 @@
+// The real services of the window system: Qt message boxes and file pickers, opening a file with the
+// desktop's default application, and a pause that holds the calling thread.
+#pragma once
+
+#include <QStringList>
+
+#include "platform/services.h"
+
+class QtServices final : public quorvel::platform::Services {
+ public:
+  // A box without an owner is modal to the whole application.
+  int ShowMessageBox(const quorvel::platform::MessageBoxRequest& request) override;
+  std::optional<std::string> PickFile(const quorvel::platform::FilePickerRequest& request) override;
+  // Through the desktop's URL handler on a file URL: the path never becomes part of a command line.
+  void OpenWithDefaultApplication(std::string_view path) override;
+  // Holds the thread, window included, for the whole pause.
+  void Sleep(unsigned milliseconds) override;
+};
+
+// The toolkit's filter text ("txt Files (*.txt)|*.txt|All Files (*.*)|*.*||") as Qt name filters
+// ("txt Files (*.txt)", "All Files (*.*)").
+QStringList NameFiltersFromFilterText(std::string_view filter);

@@ -1,0 +1,102 @@
+// Windows as the toolkit's callers see them: CWnd wraps one Qt widget (its m_hWnd), routes window
+// messages through its message map, and reads and writes window text as UTF-8. Also the button object,
+// data exchange and the paint device context.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string_view>
+
+#include "platform/qt/cmd_target.h"
+#include "platform/qt/cstring.h"
+#include "platform/qt/toolkit_types.h"
+
+class QPainter;
+
+using HWND = QWidget*;
+using HDC = QPainter*;
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd() = default;
+  ~CWnd() override;
+
+  // The window, or null when none is attached; it becomes null by itself when the window is destroyed.
+  QPointer<QWidget> m_hWnd;
+  // The help ID this window answers with when help is asked for (0: none).
+  UINT m_nIDHelp = 0;
+
+  HWND GetSafeHwnd() const { return m_hWnd.data(); }
+  // The object a window is attached to, or null.
+  static CWnd* FromHandle(const QWidget* window);
+  void Attach(HWND window);
+
+  // The child control with the ID, or null.
+  HWND GetControl(int nID) const;
+  void SetWindowText(std::string_view text);
+  void GetWindowText(CString& text) const;
+
+  BOOL IsIconic() const;
+  void GetClientRect(CRect* rect) const;
+  // Sets the large or small icon of the window and returns the previous one.
+  HICON SetIcon(HICON icon, BOOL bBigIcon);
+  HICON GetIcon(BOOL bBigIcon) const;
+
+  // A box owned by this window; without a caption it shows the application title.
+  int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = MB_OK);
+
+  // Delivers a window message: the message map's handler, or the default handling.
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Default painting: Qt has drawn the background and the controls draw themselves.
+  void OnPaint();
+
+ private:
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+};
+
+// Gives a control the ID it is found by (dialog creation does this).
+void SetControlId(QWidget* control, int nID);
+
+// The text of any control kind: an edit's contents, a button's, label's or group box's caption.
+CString GetControlText(const QWidget* control);
+void SetControlText(QWidget* control, std::string_view text);
+
+class CButton : public CWnd {
+ public:
+  void SetCheck(int nCheck);
+  int GetCheck() const;
+};
+
+// Direction and dialog of one data exchange.
+struct CDataExchange {
+  BOOL m_bSaveAndValidate;  // TRUE: controls to fields; FALSE: fields to controls
+  CWnd* m_pDlgWnd;
+};
+
+// Copies the control's whole text into the field, or the field into the control.
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+// Attaches the object to the control, the first time only.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+
+// A device context for painting a window; exists only while the window handles WM_PAINT.
+class CPaintDC {
+ public:
+  explicit CPaintDC(CWnd* pWnd);
+  ~CPaintDC();
+  CPaintDC(const CPaintDC&) = delete;
+  CPaintDC& operator=(const CPaintDC&) = delete;
+
+  HDC GetSafeHdc() const { return painter_.get(); }
+  BOOL DrawIcon(int x, int y, HICON hIcon);
+
+ private:
+  std::unique_ptr<QPainter> painter_;
+};
+
+// SM_CXICON and SM_CYICON: the standard icon size.
+int GetSystemMetrics(int nIndex);

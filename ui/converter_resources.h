@@ -1,0 +1,9 @@
+// The converter's resources as data: the dialog template IDD_CONVERTER_DIALOG and the icon
+// IDR_MAINFRAME. They are registered with the toolkit by the dialog's own translation unit.
+#pragma once
+
+#include "platform/qt/resources.h"
+
+extern const DialogTemplate kConverterDialogTemplate;
+extern const IconResource kMainFrameIcon;
+extern const ResourceModule kConverterResources;
