@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on) and runs
+# each for a bounded time, starting from its committed corpus.
+# Usage: fuzz.sh [SECONDS_PER_TARGET=60] [TARGET ...]
+# An input that breaks a property is left in build-fuzz/findings/TARGET/; copy it into
+# tests/fuzz/corpus/TARGET/ so the plain replay test keeps checking it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(parse_decimal parse_words format split_wide_hex batch)
+
+bash scripts/deps.sh clang libclang-rt-14-dev
+cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+
+status=0
+for target in "${targets[@]}"; do
+  work=build-fuzz/corpus/$target
+  findings=build-fuzz/findings/$target
+  mkdir -p "$work" "$findings"
+  echo "fuzzing $target for ${seconds}s"
+  if ! build-fuzz/tests/fuzz/${target}_fuzz "$work" "tests/fuzz/corpus/$target" -max_total_time="$seconds" \
+      -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/" >"build-fuzz/$target.log" 2>&1; then
+    echo "FINDING in $target: see build-fuzz/$target.log and $findings/" >&2
+    tail -n 30 "build-fuzz/$target.log" >&2
+    status=1
+  else
+    grep -E '^stat::number_of_executed_units' "build-fuzz/$target.log" | sed "s/^/  $target /" || true
+  fi
+done
+exit $status
