@@ -192,8 +192,8 @@ void CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
       }
       case ControlKind::GroupBox: {
         auto* group = new QGroupBox(text, window);
-        // A frame drawn behind the controls it surrounds, never in the way of their clicks, with its
-        // title on the top line of the frame.
+        // Only a frame with its title on the top line: it paints no background over the controls
+        // created before it and lets their clicks through.
         group->setAttribute(Qt::WA_TransparentForMouseEvents);
         group->setStyleSheet(QStringLiteral(
             "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
@@ -205,7 +205,6 @@ void CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
     SetControlId(widget, control.id);
     const CRect rect = MapDialogUnits(control.x, control.y, control.cx, control.cy, baseUnits_);
     widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-    if (control.kind == ControlKind::GroupBox) widget->lower();
     if (widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     if (tabStop) {
       // Qt's own focus chain follows the template too, for whatever moves focus besides Tab.

@@ -57,6 +57,10 @@ HWND CWnd::GetControl(int nID) const {
 
 void SetControlId(QWidget* control, int nID) { control->setProperty(kControlIdProperty, nID); }
 
+int GetControlId(const QWidget* control) {
+  return control != nullptr ? control->property(kControlIdProperty).toInt() : 0;
+}
+
 void CWnd::SetWindowText(std::string_view text) {
   if (m_hWnd) SetControlText(m_hWnd, text);
 }

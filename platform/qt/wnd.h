@@ -59,8 +59,9 @@ class CWnd : public CCmdTarget {
   HICON smallIcon_ = nullptr;
 };
 
-// Gives a control the ID it is found by (dialog creation does this).
+// Gives a control the ID it is found by (dialog creation does this), and reads it back (0: none).
 void SetControlId(QWidget* control, int nID);
+int GetControlId(const QWidget* control);
 
 // The text of any control kind: an edit's contents, a button's, label's or group box's caption.
 CString GetControlText(const QWidget* control);

@@ -1,0 +1,408 @@
+// The window toolkit's stand-in on its own: names, dialog units, placement, the dialog manager's keys
+// on a small dialog of its own, message boxes and pickers through the service seam.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <climits>
+#include <string>
+
+#include "platform/qt/dialog_font.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/toolkit.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+using quorvel::test::FakeServices;
+using quorvel::test::FocusId;
+using quorvel::test::kLeftOpen;
+using quorvel::test::PressKey;
+using quorvel::test::RunModal;
+
+// --- Names derived from the program's path -------------------------------------------------------
+
+struct NamesCase {
+  const char* path;
+  const char* exeName;
+  const char* helpFilePath;
+};
+
+TEST(DeriveAppNames, CutsTheExtensionInsideTheFileNameOnly) {
+  const NamesCase cases[] = {
+      {"/opt/quorvel/Quorvel", "Quorvel", "/opt/quorvel/Quorvel.HLP"},
+      {"/opt/quorvel/Quorvel.EXE", "Quorvel", "/opt/quorvel/Quorvel.HLP"},
+      {"C:\\Tools\\Conv.exe", "Conv", "C:\\Tools\\Conv.HLP"},
+      // A dot in a folder's name is no extension.
+      {"/home/ann/build.v2/Quorvel", "Quorvel", "/home/ann/build.v2/Quorvel.HLP"},
+      {"/home/ann/build.v2/Conv.exe", "Conv", "/home/ann/build.v2/Conv.HLP"},
+      {"C:\\My.Tools\\Quorvel", "Quorvel", "C:\\My.Tools\\Quorvel.HLP"},
+      // Only the last extension goes.
+      {"/opt/Quorvel.tar.gz", "Quorvel.tar", "/opt/Quorvel.tar.HLP"},
+      {"Quorvel", "Quorvel", "Quorvel.HLP"},
+      {"D:Quorvel.exe", "Quorvel", "D:Quorvel.HLP"},
+      // Multi-byte file and folder names.
+      {"/opt/数值.工具/转换器.exe", "转换器", "/opt/数值.工具/转换器.HLP"},
+  };
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    const AppNames names = DeriveAppNames(c.path);
+    EXPECT_EQ(names.exeName, c.exeName);
+    EXPECT_EQ(names.appName, c.exeName);
+    EXPECT_EQ(names.helpFilePath, c.helpFilePath);
+    EXPECT_EQ(names.profileName, std::string(c.exeName) + ".INI");
+  }
+}
+
+TEST(CWinApp, TitleComesFromTheProgramPathUnlessTheApplicationNamedItself) {
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(app, nullptr);
+  EXPECT_STREQ(app->m_pszAppName, "Quorvel");
+  EXPECT_STREQ(app->m_pszExeName, "Quorvel");
+  EXPECT_STREQ(app->m_pszHelpFilePath, "/opt/quorvel.d/Quorvel.HLP");
+  EXPECT_STREQ(app->m_pszProfileName, "Quorvel.INI");
+
+  app->SetNamesFromModulePath("/usr/local/bin/Conv.exe");
+  EXPECT_STREQ(app->m_pszAppName, "Conv");
+  app->SetNamesFromModulePath(quorvel::test::kModulePath);
+}
+
+// --- Dialog units and placement ------------------------------------------------------------------
+
+TEST(MulDiv, RoundsHalfAwayFromZero) {
+  struct Case {
+    int number, numerator, denominator, expected;
+  };
+  const Case cases[] = {
+      {343, 6, 4, 515},  // 514.5
+      {264, 12, 8, 396}, {29, 7, 4, 51},  // 50.75
+      {39, 7, 4, 68},                     // 68.25
+      {-3, 1, 2, -2},                     // -1.5
+      {3, 1, -2, -2},    {-5, 1, 4, -1},  // -1.25
+      {0, 7, 4, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+        << c.number << " * " << c.numerator << " / " << c.denominator;
+  }
+}
+
+TEST(MapDialogUnits, ConvertsPositionAndSizeEachOnItsOwn) {
+  struct Case {
+    int x, y, cx, cy;
+    BaseUnits units;
+    CRect expected;
+  };
+  const Case cases[] = {
+      // SimSun 9 point at 96 dpi: 6 x 12 pixels.
+      {343, 264, 50, 22, {6, 12}, {515, 396, 590, 429}},
+      {19, 13, 329, 18, {6, 12}, {29, 20, 523, 47}},
+      {0, 0, 427, 305, {6, 12}, {0, 0, 641, 458}},
+      // A taller face: 7 x 17.
+      {29, 77, 39, 14, {7, 17}, {51, 164, 119, 194}},
+      // Mapping the corners would give a width of 102 here; the size is converted on its own.
+      {29, 77, 39, 14, {6, 12}, {44, 116, 103, 137}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MapDialogUnits(c.x, c.y, c.cx, c.cy, c.units), c.expected)
+        << c.x << "," << c.y << " " << c.cx << "x" << c.cy << " at " << c.units.cx << "x" << c.units.cy;
+  }
+}
+
+TEST(MeasureBaseUnits, AveragesTheFiftyTwoLettersAndTakesTheHeight) {
+  const QFont font = DialogFont("宋体", 9);
+  const QFontMetrics metrics(font);
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const BaseUnits units = MeasureBaseUnits(font);
+  EXPECT_EQ(units.cy, metrics.height());
+  // The rounded average: within half a pixel of the exact one.
+  EXPECT_LE(std::abs(units.cx * 52 - letters), 26);
+}
+
+TEST(PlaceInWorkArea, CentresThenKeepsTheNearEdgesInside) {
+  struct Case {
+    const char* what;
+    int width, height;
+    CRect area;
+    CPoint expected;
+  };
+  const Case cases[] = {
+      {"fits", 641, 458, {0, 0, 1024, 768}, {191, 155}},
+      {"panel on top", 641, 458, {0, 30, 1024, 768}, {191, 170}},
+      {"panel on the left", 641, 458, {64, 0, 1024, 768}, {223, 155}},
+      {"exactly the area", 1024, 738, {0, 30, 1024, 768}, {0, 30}},
+      {"too wide: left edge at the area's", 1200, 458, {0, 0, 1024, 768}, {0, 155}},
+      {"too tall: top edge at the area's", 641, 900, {0, 30, 1024, 768}, {191, 30}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceInWorkArea(c.width, c.height, c.area), c.expected) << c.what;
+  }
+}
+
+// --- The dialog manager, on a small dialog ---------------------------------------------------------
+
+constexpr UINT kTestDialog = 9001;
+constexpr int kEdit = 100;
+constexpr int kButton = 101;
+constexpr int kRadioA = 102;
+constexpr int kRadioB = 103;
+constexpr int kSecondEdit = 104;
+
+constexpr DialogControl kTestControls[] = {
+    EditText(kEdit, 5, 5, 60, 12, ES_AUTOHSCROLL),
+    PushButton("Count", kButton, 70, 5, 40, 14),
+    AutoRadioButton("A", kRadioA, 5, 25, 30, 10),
+    AutoRadioButton("B", kRadioB, 40, 25, 30, 10),
+    EditText(kSecondEdit, 5, 40, 60, 12, ES_AUTOHSCROLL),
+    PushButton("Cancel", IDCANCEL, 70, 40, 40, 14),
+};
+constexpr DialogTemplate kTestTemplate{kTestDialog, "Test", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                       0, 0, 0, 120, 60, 9, "宋体", kTestControls};
+constexpr const DialogTemplate* kTestDialogs[] = {&kTestTemplate};
+const ResourceModule kTestResources{kTestDialogs, {}};
+const RegisterResourceModule registerTestResources(kTestResources);
+
+class CountingDlg : public CDialog {
+ public:
+  CountingDlg() : CDialog(kTestDialog) {}
+  CString m_strText{"initial"};
+  int m_nClicks = 0;
+
+  const MessageMap* GetMessageMap() const override { return &messageMap; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, kEdit, m_strText); }
+  void OnCount() { ++m_nClicks; }
+
+ private:
+  static const MessageMapEntry messageEntries[];
+  static const MessageMap messageMap;
+};
+const MessageMapEntry CountingDlg::messageEntries[] = {OnBnClicked(kButton, &CountingDlg::OnCount)};
+const MessageMap CountingDlg::messageMap{&CDialog::messageMap, messageEntries};
+
+QLineEdit* EditOf(const CWnd& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.GetControl(id)); }
+
+TEST(CDialog, DoModalWithoutTemplateFailsWithMinusOne) {
+  CDialog dialog(4242);
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST(CDialog, InitialFocusIsTheFirstTabStopAndTabSkipsRadioButtons) {
+  CountingDlg dialog;
+  std::vector<int> forward;
+  std::vector<int> backward;
+  RunModal(dialog, [&] {
+    forward.push_back(FocusId(dialog));
+    for (int i = 0; i < 4; ++i) {
+      PressKey(dialog, Qt::Key_Tab);
+      forward.push_back(FocusId(dialog));
+    }
+    for (int i = 0; i < 4; ++i) {
+      PressKey(dialog, Qt::Key_Backtab, Qt::ShiftModifier);
+      backward.push_back(FocusId(dialog));
+    }
+  });
+  EXPECT_EQ(forward, (std::vector<int>{kEdit, kButton, kSecondEdit, IDCANCEL, kEdit}));
+  EXPECT_EQ(backward, (std::vector<int>{IDCANCEL, kSecondEdit, kButton, kEdit}));
+}
+
+TEST(CDialog, TabFromAControlOutsideTheTabOrderGoesToTheNextTabStop) {
+  CountingDlg dialog;
+  int afterTab = 0;
+  int afterBacktab = 0;
+  RunModal(dialog, [&] {
+    dialog.GetControl(kRadioB)->setFocus(Qt::MouseFocusReason);
+    PressKey(dialog, Qt::Key_Tab);
+    afterTab = FocusId(dialog);
+    dialog.GetControl(kRadioA)->setFocus(Qt::MouseFocusReason);
+    PressKey(dialog, Qt::Key_Backtab, Qt::ShiftModifier);
+    afterBacktab = FocusId(dialog);
+  });
+  EXPECT_EQ(afterTab, kSecondEdit);
+  EXPECT_EQ(afterBacktab, kButton);
+}
+
+// How the dialog ends from a key, by where the focus is.
+TEST(CDialog, EnterClicksAFocusedPushButtonAndIsIdOkElsewhereEscIsIdCancel) {
+  struct Case {
+    const char* what;
+    int focus;
+    Qt::Key key;
+    INT_PTR result;
+    int clicks;
+    const char* field;  // m_strText afterwards: "typed" when the controls were copied
+  };
+  const Case cases[] = {
+      {"Enter in an edit", kEdit, Qt::Key_Return, IDOK, 0, "typed"},
+      {"keypad Enter in an edit", kEdit, Qt::Key_Enter, IDOK, 0, "typed"},
+      {"Enter in another edit", kSecondEdit, Qt::Key_Return, IDOK, 0, "typed"},
+      {"Enter on a radio button", kRadioA, Qt::Key_Return, IDOK, 0, "typed"},
+      {"Enter on a push button", kButton, Qt::Key_Return, kLeftOpen, 1, "initial"},
+      {"Space on a push button", kButton, Qt::Key_Space, kLeftOpen, 1, "initial"},
+      {"Enter on the cancel button", IDCANCEL, Qt::Key_Return, IDCANCEL, 0, "initial"},
+      {"Esc in an edit", kEdit, Qt::Key_Escape, IDCANCEL, 0, "initial"},
+      {"Esc on a push button", kButton, Qt::Key_Escape, IDCANCEL, 0, "initial"},
+      {"Esc on a radio button", kRadioB, Qt::Key_Escape, IDCANCEL, 0, "initial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingDlg dialog;
+    const INT_PTR result = RunModal(dialog, [&] {
+      EditOf(dialog, kEdit)->setText(QStringLiteral("typed"));
+      dialog.GetControl(c.focus)->setFocus(Qt::OtherFocusReason);
+      PressKey(dialog, c.key);
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(dialog.m_nClicks, c.clicks);
+    EXPECT_EQ(dialog.m_strText, c.field);
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << "the window is destroyed when DoModal returns";
+  }
+}
+
+TEST(CDialog, ClosingTheWindowIsIdCancel) {
+  CountingDlg dialog;
+  const INT_PTR result = RunModal(dialog, [&] {
+    EditOf(dialog, kEdit)->setText(QStringLiteral("typed"));
+    dialog.GetSafeHwnd()->close();
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.m_strText, "initial");
+}
+
+TEST(CDialog, UpdateDataCopiesBothWaysAndKeepsEveryByte) {
+  CountingDlg dialog;
+  // Long, multi-byte, with blanks and punctuation: an edit takes anything.
+  std::string unusual(40000, 'x');
+  unusual += " 宋体 -0x1A;\\/ \"quoted\" ";
+  CString fromControl;
+  CString backInControl;
+  RunModal(dialog, [&] {
+    EditOf(dialog, kEdit)->setText(QString::fromUtf8(unusual.c_str()));
+    dialog.UpdateData(TRUE);
+    fromControl = dialog.m_strText;
+    dialog.m_strText = "written back";
+    dialog.UpdateData(FALSE);
+    backInControl = EditOf(dialog, kEdit)->text().toStdString();
+  });
+  EXPECT_EQ(fromControl, unusual);
+  EXPECT_EQ(backInControl, "written back");
+}
+
+TEST(CDialog, ButtonObjectIsAttachedAtTheFirstExchangeAndLetGoWithTheWindow) {
+  // A dialog of the test template that attaches a button object to the radio button A.
+  class AttachingDlg : public CDialog {
+   public:
+    AttachingDlg() : CDialog(kTestDialog) {}
+    CButton m_btnA;
+    int exchanges = 0;
+
+   protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+      ++exchanges;
+      DDX_Control(pDX, kRadioA, m_btnA);
+    }
+  };
+  AttachingDlg dialog;
+  EXPECT_EQ(dialog.m_btnA.GetSafeHwnd(), nullptr);
+  QWidget* attached = nullptr;
+  QWidget* afterSecondExchange = nullptr;
+  int check = -1;
+  RunModal(dialog, [&] {
+    attached = dialog.m_btnA.GetSafeHwnd();
+    dialog.m_btnA.SetCheck(BST_CHECKED);
+    check = qobject_cast<QRadioButton*>(dialog.GetControl(kRadioA))->isChecked() ? 1 : 0;
+    dialog.UpdateData(TRUE);
+    afterSecondExchange = dialog.m_btnA.GetSafeHwnd();
+  });
+  EXPECT_NE(attached, nullptr);
+  EXPECT_EQ(afterSecondExchange, attached);
+  EXPECT_EQ(check, 1);
+  EXPECT_EQ(dialog.m_btnA.GetSafeHwnd(), nullptr);
+}
+
+// --- Message boxes and pickers through the service seam ---------------------------------------------
+
+TEST(MessageBoxes, WindowBoxCaptionDefaultsToTheTitleAndToolkitBoxesAddAWarningIcon) {
+  FakeServices services;
+  const quorvel::platform::ScopedServices installed(services);
+  CWnd window;
+  window.MessageBox("\r\n错误的格式输入!!!");
+  window.MessageBox("text", "Own caption", MB_OKCANCEL);
+  ASSERT_EQ(services.boxes.size(), 2u);
+  EXPECT_EQ(services.boxes[0].caption, "Quorvel");
+  EXPECT_EQ(services.boxes[0].text, "\r\n错误的格式输入!!!");
+  EXPECT_EQ(services.boxes[0].type, MB_OK) << "a window's box adds no icon";
+  EXPECT_EQ(services.boxes[1].caption, "Own caption");
+  EXPECT_EQ(services.boxes[1].type, MB_OKCANCEL);
+
+  struct Case {
+    UINT asked;
+    UINT shown;
+  };
+  const Case cases[] = {
+      {MB_OK, MB_OK | MB_ICONEXCLAMATION},
+      {MB_OKCANCEL, MB_OKCANCEL | MB_ICONEXCLAMATION},
+      {MB_YESNO, MB_YESNO | MB_ICONEXCLAMATION},
+      {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONEXCLAMATION},
+      {MB_OK | MB_ICONERROR, MB_OK | MB_ICONERROR},
+      {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
+      {0x5, 0x5},  // another button set keeps its lack of icon
+  };
+  for (const Case& c : cases) {
+    services.boxes.clear();
+    services.boxAnswer = IDNO;
+    EXPECT_EQ(AfxMessageBox("問", c.asked), IDNO);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].type, c.shown) << "asked for " << c.asked;
+    EXPECT_EQ(services.boxes[0].caption, "Quorvel");
+  }
+}
+
+TEST(CFileDialog, AsksThePickerWithItsSettingsAndReportsThePath) {
+  FakeServices services;
+  const quorvel::platform::ScopedServices installed(services);
+  const char* filter = "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+  CFileDialog save(FALSE, "txt", "/opt/quorvel.d/*.txt", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter);
+  services.pickAnswer = "/tmp/out.txt";
+  EXPECT_EQ(save.DoModal(), IDOK);
+  EXPECT_EQ(save.GetPathName(), "/tmp/out.txt");
+  ASSERT_EQ(services.pickers.size(), 1u);
+  EXPECT_FALSE(services.pickers[0].open);
+  EXPECT_EQ(services.pickers[0].default_extension, "txt");
+  EXPECT_EQ(services.pickers[0].initial_file_name, "/opt/quorvel.d/*.txt");
+  EXPECT_EQ(services.pickers[0].flags, 0x1800u);
+  EXPECT_EQ(services.pickers[0].filter, filter);
+
+  CFileDialog open(TRUE, "txt", "/opt/quorvel.d/*.txt", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter);
+  services.pickAnswer.reset();
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  EXPECT_TRUE(open.GetPathName().empty());
+  EXPECT_TRUE(services.pickers[1].open);
+}
+
+TEST(QtServices, FilterTextBecomesQtNameFilters) {
+  EXPECT_EQ(NameFiltersFromFilterText("txt Files (*.txt)|*.txt|All Files (*.*)|*.*||"),
+            (QStringList{"txt Files (*.txt)", "All Files (*.*)"}));
+  EXPECT_EQ(NameFiltersFromFilterText("Data|*.dat;*.bin||"), (QStringList{"Data (*.dat *.bin)"}));
+  EXPECT_TRUE(NameFiltersFromFilterText("").isEmpty());
+}
+
+// --- Text ---------------------------------------------------------------------------------------------
+
+TEST(CString, FormatReplacesTheTextWhateverItsLength) {
+  CString text("old");
+  text.Format("%d", INT_MIN);
+  EXPECT_EQ(text, "-2147483648");
+  EXPECT_EQ(text.GetLength(), 11);
+  const std::string longPart(5000, 'z');
+  text.Format("[%s]", longPart.c_str());
+  EXPECT_EQ(text, "[" + longPart + "]");
+  text.Format("%s", "");
+  EXPECT_TRUE(text.IsEmpty());
+}
+
+}  // namespace
