@@ -1,0 +1,616 @@
+// RunBatchConversion: the three output layouts, line handling, stops, failures and diagnostics.
+// Every expected line is written by hand from the layouts; "\t\t" after ';' is the field separator.
+#include "batch/batch_conversion.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "test_files.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using quorvel::testing::ReadBytes;
+using quorvel::testing::TempDir;
+using quorvel::testing::Visible;
+using quorvel::testing::WriteBytes;
+
+// Slot 0, never read; the name the dialog passes.
+const std::string kProgram = "Brinmoss.exe";
+const std::string kWelcome = "Welcome to use this tool,support by Tavrenko!\n";
+const std::string kEnd = "input a char to exit\n";
+const std::string kRefusedText = "\r\n错误的格式或转换的输出格式!!!";
+const std::string kErrorCaption = "错误";
+
+// Directions and precisions as the dialog passes them.
+struct Mode {
+  const char* direction;
+  const char* precision;
+};
+constexpr Mode kFloatToHex{"0", "0"};
+constexpr Mode kSingleHex{"1", "0"};
+constexpr Mode kDoubleHex{"1", "1"};
+
+// Records message boxes instead of showing them.
+class FakeServices final : public platform::Services {
+ public:
+  int ShowMessageBox(const platform::MessageBoxRequest& request) override {
+    boxes.push_back(request);
+    return platform::kIdOk;
+  }
+  std::optional<std::string> PickFile(const platform::FilePickerRequest&) override { return std::nullopt; }
+  void OpenWithDefaultApplication(std::string_view) override {}
+  void Sleep(unsigned) override {}
+
+  std::vector<platform::MessageBoxRequest> boxes;
+};
+
+// Sends file descriptor 1 to a file for its lifetime; the routine writes with stdio, so stdout is
+// flushed on both sides of the switch.
+class StdoutCapture {
+ public:
+  explicit StdoutCapture(fs::path file) : file_(std::move(file)) {
+    std::fflush(stdout);
+    saved_ = ::dup(STDOUT_FILENO);
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+  }
+  ~StdoutCapture() { Finish(); }
+  StdoutCapture(const StdoutCapture&) = delete;
+  StdoutCapture& operator=(const StdoutCapture&) = delete;
+
+  std::string Finish() {
+    if (saved_ >= 0) {
+      std::fflush(stdout);
+      ::dup2(saved_, STDOUT_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    return ReadBytes(file_);
+  }
+
+ private:
+  fs::path file_;
+  int saved_ = -1;
+};
+
+struct Outcome {
+  int result;
+  std::string stdout_text;
+  std::vector<platform::MessageBoxRequest> boxes;
+};
+
+std::string ReadLines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "read one line :" + std::to_string(i) + "...\n";
+  return text;
+}
+// What a run that reads `lines` lines to the end writes to stdout.
+std::string CompleteRun(int lines) { return kWelcome + ReadLines(1, lines) + kEnd; }
+
+class BatchTest : public ::testing::Test {
+ protected:
+  fs::path in() const { return dir_ / "in.txt"; }
+  fs::path out() const { return dir_ / "out.txt"; }
+
+  Outcome RunWith(const std::vector<std::string>& args, int argc = -1) {
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    FakeServices services;
+    platform::ScopedServices installed(services);
+    StdoutCapture capture(dir_ / "stdout.txt");
+    const int result = RunBatchConversion(argc < 0 ? static_cast<int>(args.size()) : argc, argv.data());
+    return {result, capture.Finish(), services.boxes};
+  }
+
+  // Writes `input` to in.txt and converts it into out.txt.
+  Outcome Convert(Mode mode, std::string_view input, const std::string& count = "9") {
+    WriteBytes(in(), input);
+    return RunWith({kProgram, mode.direction, in().string(), out().string(), count, mode.precision});
+  }
+
+  std::string Output() const { return ReadBytes(out()); }
+
+  TempDir dir_;
+};
+
+#define EXPECT_BYTES(actual, expected) EXPECT_EQ(Visible(actual), Visible(expected))
+
+// ---------------------------------------------------------------------------------------------------
+// The three layouts, one hand-written fixture each (count 9)
+
+TEST_F(BatchTest, FloatToHexFixture) {
+  const std::string input =
+      "-314.15926\n"
+      "1\n"
+      "0.5\n"
+      "-2.5\n"
+      "0.1\n"           // rounds up when narrowed
+      "  12abc\n"       // leading blanks skipped, the rest ignored
+      "1d2\n"           // 'd' is an exponent letter
+      "-0\n"            // minus zero keeps its sign bit, prints without a sign
+      "1e400\n"         // beyond the range: infinity in both patterns
+      "abc\n"           // no number: 0, no error
+      "\n";
+  const std::string expected =
+      ";\t\t-314.159260000;\t\tc073a28c5436b8fa;\t\tc39d1463;\r\n"
+      ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n"
+      ";\t\t0.500000000;\t\t3fe0000000000000;\t\t3f000000;\r\n"
+      ";\t\t-2.500000000;\t\tc004000000000000;\t\tc0200000;\r\n"
+      ";\t\t0.100000000;\t\t3fb999999999999a;\t\t3dcccccd;\r\n"
+      ";\t\t12.000000000;\t\t4028000000000000;\t\t41400000;\r\n"
+      ";\t\t100.000000000;\t\t4059000000000000;\t\t42c80000;\r\n"
+      ";\t\t0.000000000;\t\t8000000000000000;\t\t80000000;\r\n"
+      ";\t\t1.#INF00000;\t\t7ff0000000000000;\t\t7f800000;\r\n"
+      ";\t\t0.000000000;\t\t0000000000000000;\t\t00000000;\r\n"
+      ";\t\t0.000000000;\t\t0000000000000000;\t\t00000000;\r\n";
+  const Outcome o = Convert(kFloatToHex, input);
+  EXPECT_EQ(o.result, 0);
+  EXPECT_BYTES(Output(), expected);
+  EXPECT_EQ(o.stdout_text, CompleteRun(11));
+  EXPECT_TRUE(o.boxes.empty());
+}
+
+TEST_F(BatchTest, SingleHexToFloatFixture) {
+  const std::string input =
+      "C39D1463\n"
+      "3F800000\n"
+      "3fc00000\n"      // lower case is read and echoed as it came
+      "BF000000\n"
+      "0x40490FDB\n"    // the single nearest to pi, widened exactly
+      "42F6E979\n"      // 123.45600128173828125
+      "00000001\n"      // the smallest subnormal, far below 9 decimals
+      "80000000\n"
+      "7F800000\n"
+      "FF800000\n"
+      "C39D1463  \n"    // trailing blanks belong to the token
+      "zz\n";           // no hex digit: 0
+  const std::string expected =
+      "C39D1463;\t\t-314.159271240\r\n"
+      "3F800000;\t\t1.000000000\r\n"
+      "3fc00000;\t\t1.500000000\r\n"
+      "BF000000;\t\t-0.500000000\r\n"
+      "0x40490FDB;\t\t3.141592741\r\n"
+      "42F6E979;\t\t123.456001282\r\n"
+      "00000001;\t\t0.000000000\r\n"
+      "80000000;\t\t0.000000000\r\n"
+      "7F800000;\t\t1.#INF00000\r\n"
+      "FF800000;\t\t-1.#INF00000\r\n"
+      "C39D1463  ;\t\t-314.159271240\r\n"
+      "zz;\t\t0.000000000\r\n";
+  const Outcome o = Convert(kSingleHex, input);
+  EXPECT_EQ(o.result, 0);
+  EXPECT_BYTES(Output(), expected);
+  EXPECT_EQ(o.stdout_text, CompleteRun(12));
+}
+
+TEST_F(BatchTest, DoubleHexToFloatFixture) {
+  const std::string input =
+      "C073A28C5436B8FA\n"
+      "3FF0000000000000\n"
+      "3ff8000000000000\n"
+      "400921FB54442D18\n"  // pi; narrows to the single nearest to pi
+      "3FF0000010000000\n"  // 1 + 2^-24: narrows (tie to even) to 1, the last field is still d
+      "3FB999999999999A\n"
+      "8000000000000000\n"
+      "FFF0000000000000\n"
+      "FFF8000000000000\n"
+      "C39D1463\n"          // 8 bytes: the low word of a tiny subnormal
+      "3FF000000000000 \n"; // 16 bytes with the blank: high 3FF00000, low "0000000 "
+  const std::string expected =
+      "C073A28C5436B8FA;\t\t-314.159260000;\t\tc39d1463;\t\t-314.159260000\r\n"
+      "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"
+      "3ff8000000000000;\t\t1.500000000;\t\t3fc00000;\t\t1.500000000\r\n"
+      "400921FB54442D18;\t\t3.141592654;\t\t40490fdb;\t\t3.141592654\r\n"
+      "3FF0000010000000;\t\t1.000000060;\t\t3f800000;\t\t1.000000060\r\n"
+      "3FB999999999999A;\t\t0.100000000;\t\t3dcccccd;\t\t0.100000000\r\n"
+      "8000000000000000;\t\t0.000000000;\t\t80000000;\t\t0.000000000\r\n"
+      "FFF0000000000000;\t\t-1.#INF00000;\t\tff800000;\t\t-1.#INF00000\r\n"
+      "FFF8000000000000;\t\t-1.#IND00000;\t\tffc00000;\t\t-1.#IND00000\r\n"
+      "C39D1463;\t\t0.000000000;\t\t00000000;\t\t0.000000000\r\n"
+      "3FF000000000000 ;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n";
+  const Outcome o = Convert(kDoubleHex, input);
+  EXPECT_EQ(o.result, 0);
+  EXPECT_BYTES(Output(), expected);
+  EXPECT_EQ(o.stdout_text, CompleteRun(11));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Arguments
+
+TEST_F(BatchTest, DirectionAndPrecisionMatchOnlyTheWholeTextOne) {
+  // One token that every layout reads differently: a decimal 3, the single 1.875, a tiny double.
+  const std::string as_float = ";\t\t3.000000000;\t\t4008000000000000;\t\t40400000;\r\n";
+  const std::string as_single = "3FF00000;\t\t1.875000000\r\n";
+  const std::string as_double = "3FF00000;\t\t0.000000000;\t\t00000000;\t\t0.000000000\r\n";
+  const struct {
+    const char* direction;
+    const char* precision;
+    const std::string& output;
+  } cases[] = {
+      {"1", "1", as_double},
+      {"1", "0", as_single}, {"1", "01", as_single}, {"1", " 1", as_single}, {"1", "1 ", as_single},
+      {"1", "", as_single}, {"1", "11", as_single},
+      // The precision is not consulted in this direction.
+      {"0", "1", as_float}, {"01", "1", as_float}, {" 1", "1", as_float}, {"1 ", "1", as_float},
+      {"", "1", as_float}, {"hex", "1", as_float}, {"10", "1", as_float},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Convert({c.direction, c.precision}, "3FF00000\n");
+    EXPECT_EQ(o.result, 0);
+    EXPECT_BYTES(Output(), c.output) << "direction \"" << c.direction << "\", precision \"" << c.precision << '"';
+  }
+}
+
+TEST_F(BatchTest, TooFewArgumentsOpenNothing) {
+  WriteBytes(in(), "1\n");
+  const std::vector<std::string> args = {kProgram, "0", in().string(), out().string(), "9", "0"};
+  for (const int argc : {0, 1, 5}) {
+    const Outcome o = RunWith(args, argc);
+    EXPECT_EQ(o.result, 1) << argc;
+    EXPECT_EQ(o.stdout_text, kWelcome + "err input\n") << argc;
+    EXPECT_FALSE(fs::exists(out())) << argc;
+  }
+}
+
+TEST_F(BatchTest, ASeventhArgumentIsIgnored) {
+  WriteBytes(in(), "1\n");
+  const Outcome o = RunWith({kProgram, "0", in().string(), out().string(), "9", "0", "1"});
+  EXPECT_EQ(o.result, 0);
+  EXPECT_BYTES(Output(), ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n");
+  EXPECT_EQ(o.stdout_text, CompleteRun(1));
+}
+
+TEST_F(BatchTest, DecimalsCount) {
+  const struct {
+    Mode mode;
+    const char* count;
+    const char* input;
+    std::string output;
+  } cases[] = {
+      {kFloatToHex, "20", "0.1\n", ";\t\t0.10000000000000001000;\t\t3fb999999999999a;\t\t3dcccccd;\r\n"},
+      {kFloatToHex, "2", "0.125\n", ";\t\t0.13;\t\t3fc0000000000000;\t\t3e000000;\r\n"},
+      {kFloatToHex, "0", "2.5\n", ";\t\t3;\t\t4004000000000000;\t\t40200000;\r\n"},
+      {kFloatToHex, "abc", "2.5\n", ";\t\t3;\t\t4004000000000000;\t\t40200000;\r\n"},
+      {kFloatToHex, "3.9", "0.5\n", ";\t\t0.500;\t\t3fe0000000000000;\t\t3f000000;\r\n"},
+      {kFloatToHex, "600", "0.5\n",
+       ";\t\t0.5" + std::string(511, '0') + ";\t\t3fe0000000000000;\t\t3f000000;\r\n"},
+      {kSingleHex, "3", "3fc00000\n", "3fc00000;\t\t1.500\r\n"},
+      {kDoubleHex, "1", "C073A28C5436B8FA\n", "C073A28C5436B8FA;\t\t-314.2;\t\tc39d1463;\t\t-314.2\r\n"},
+      // A negative count: every fixed-point field prints the count and 'f', the patterns stay.
+      {kFloatToHex, "-5", "-314.15926\n", ";\t\t-5f;\t\tc073a28c5436b8fa;\t\tc39d1463;\r\n"},
+      {kSingleHex, "-5", "C39D1463\n", "C39D1463;\t\t-5f\r\n"},
+      {kDoubleHex, "-5", "C073A28C5436B8FA\n", "C073A28C5436B8FA;\t\t-5f;\t\tc39d1463;\t\t-5f\r\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Convert(c.mode, c.input, c.count);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_BYTES(Output(), c.output) << "count \"" << c.count << "\", input " << Visible(c.input);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lines: ends, blanks, lengths
+
+TEST_F(BatchTest, LineEnds) {
+  using namespace std::string_literals;
+  const std::string one_two = "3F800000;\t\t1.000000000\r\n40000000;\t\t2.000000000\r\n";
+  const struct {
+    const char* what;
+    Mode mode;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"LF", kSingleHex, "3F800000\n40000000\n", one_two},
+      {"CR LF", kSingleHex, "3F800000\r\n40000000\r\n", one_two},
+      {"no line end after the last line", kSingleHex, "3F800000\n40000000", one_two},
+      {"0x1A ends the input", kSingleHex, "3F800000\n40000000\x1A" "3F800000\n", one_two},
+      {"0x1A at the start of a line", kSingleHex, "3F800000\n40000000\n\x1A" "3F800000\n", one_two},
+      // A lone CR stays in the line: the token stops there and so does the hex parse.
+      {"lone CR inside", kSingleHex, "3F800000\r40000000\n", "3F800000;\t\t1.000000000\r\n"},
+      {"CR CR LF", kSingleHex, "3F800000\r\r\n", "3F800000;\t\t1.000000000\r\n"},
+      // Before the number a CR is white space to the parse, yet it ends the token.
+      {"lone CR first, hex", kSingleHex, "\r40000000\n", ";\t\t2.000000000\r\n"},
+      {"lone CR first, decimal", kFloatToHex, "\r2.5\n", ";\t\t2.500000000;\t\t4004000000000000;\t\t40200000;\r\n"},
+      // The token's 16 bytes are measured up to the CR.
+      {"lone CR after 16 bytes", kDoubleHex, "3FF0000000000000\r123\n",
+       "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"},
+      {"CR LF after 16 bytes", kDoubleHex, "3FF0000000000000\r\n",
+       "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"},
+      // A NUL ends the token and the line's text.
+      {"NUL inside", kSingleHex, "3F800000\0" "40000000\n"s, "3F800000;\t\t1.000000000\r\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Convert(c.mode, c.input);
+    EXPECT_EQ(o.result, 0) << c.what;
+    EXPECT_BYTES(Output(), c.output) << c.what;
+  }
+}
+
+TEST_F(BatchTest, BlankLineConvertsAsZeroInEveryLayout) {
+  const struct {
+    Mode mode;
+    const char* output;
+  } cases[] = {
+      {kFloatToHex, ";\t\t0.000000000;\t\t0000000000000000;\t\t00000000;\r\n"},
+      {kSingleHex, ";\t\t0.000000000\r\n"},
+      {kDoubleHex, ";\t\t0.000000000;\t\t00000000;\t\t0.000000000\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* blank : {"\n", "\r\n"}) {
+      const Outcome o = Convert(c.mode, blank);
+      EXPECT_EQ(o.result, 0);
+      EXPECT_BYTES(Output(), c.output) << Visible(blank);
+      EXPECT_EQ(o.stdout_text, CompleteRun(1));
+    }
+  }
+}
+
+TEST_F(BatchTest, EmptyInputGivesAnEmptyOutput) {
+  for (const Mode mode : {kFloatToHex, kSingleHex, kDoubleHex}) {
+    for (const char* input : {"", "\x1A", "\x1A" "1\n"}) {
+      WriteBytes(out(), "old\r\n");
+      const Outcome o = Convert(mode, input);
+      EXPECT_EQ(o.result, 0);
+      EXPECT_TRUE(fs::exists(out()));
+      EXPECT_BYTES(Output(), "");
+      EXPECT_EQ(o.stdout_text, kWelcome + kEnd);
+    }
+  }
+}
+
+TEST_F(BatchTest, LinesLongerThanARead) {
+  const std::string blanks_1014(1014, ' ');
+  const struct {
+    const char* what;
+    std::string input;
+    std::string output;
+    int lines;
+  } cases[] = {
+      // 1500 bytes: the first read takes 1023 of them, the rest is a line of its own.
+      {"1500 bytes", std::string(1015, ' ') + "3F800000" + "40000000" + std::string(469, ' ') + "\n",
+       std::string(1015, ' ') + "3F800000;\t\t1.000000000\r\n" + "40000000" + std::string(469, ' ') +
+           ";\t\t2.000000000\r\n",
+       2},
+      // 1022 bytes and the line feed fill one read exactly.
+      {"1022 bytes", blanks_1014 + "3F800000\n", blanks_1014 + "3F800000;\t\t1.000000000\r\n", 1},
+      {"1022 bytes, CR LF", blanks_1014 + "3F800000\r\n", blanks_1014 + "3F800000;\t\t1.000000000\r\n", 1},
+      // 1023 bytes: the line feed is read alone, as a blank line.
+      {"1023 bytes", " " + blanks_1014 + "3F800000\n",
+       " " + blanks_1014 + "3F800000;\t\t1.000000000\r\n;\t\t0.000000000\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Convert(kSingleHex, c.input);
+    EXPECT_EQ(o.result, 0) << c.what;
+    EXPECT_BYTES(Output(), c.output) << c.what;
+    EXPECT_EQ(o.stdout_text, CompleteRun(c.lines)) << c.what;
+  }
+}
+
+TEST_F(BatchTest, CrLfAcrossTheReadersBlock) {
+  // "0.5\r\n" (5 bytes) then lines "1\r\n" (3 bytes): the 21844th of them starts at byte 65534, so its
+  // CR is the last byte of the first 64 KiB block and its LF the first of the next.
+  std::string input = "0.5\r\n";
+  for (int i = 0; i < 21844; ++i) input += "1\r\n";
+  ASSERT_EQ(input.substr(65534, 3), "1\r\n");
+  for (int i = 0; i < 10; ++i) input += "2\r\n";
+
+  std::string expected = ";\t\t0.500000000;\t\t3fe0000000000000;\t\t3f000000;\r\n";
+  for (int i = 0; i < 21844; ++i) expected += ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n";
+  for (int i = 0; i < 10; ++i) expected += ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n";
+
+  const Outcome o = Convert(kFloatToHex, input);
+  EXPECT_EQ(o.result, 0);
+  const std::string output = Output();
+  ASSERT_EQ(output.size(), expected.size());
+  EXPECT_TRUE(output == expected);
+  EXPECT_EQ(o.stdout_text, CompleteRun(1 + 21844 + 10));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Stops
+
+TEST_F(BatchTest, LineBeginningWithSemicolonStopsTheRun) {
+  const std::string one_float = ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n";
+  const struct {
+    const char* what;
+    Mode mode;
+    const char* input;
+    std::string output;
+    int lines_read;
+  } cases[] = {
+      {"after a good line", kFloatToHex, "1\n;x\n2\n", one_float, 1},
+      {"on the first line", kFloatToHex, ";\n1\n", "", 0},
+      {"in hex mode", kSingleHex, "3F800000\n;3F800000\n40000000\n", "3F800000;\t\t1.000000000\r\n", 1},
+      {"in double mode", kDoubleHex, ";3FF0000000000000\n", "", 0},
+      {"after CR LF lines", kFloatToHex, "1\r\n;\r\n", one_float, 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Convert(c.mode, c.input);
+    EXPECT_EQ(o.result, 0) << c.what;
+    EXPECT_BYTES(Output(), c.output) << c.what;
+    EXPECT_EQ(o.stdout_text, kWelcome + ReadLines(1, c.lines_read)) << c.what;
+    ASSERT_EQ(o.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(o.boxes[0].owner, nullptr);
+    EXPECT_EQ(o.boxes[0].text, kRefusedText);
+    EXPECT_EQ(o.boxes[0].caption, kErrorCaption);
+    EXPECT_EQ(o.boxes[0].type & platform::kMbTypeMask, platform::kMbOk);
+  }
+}
+
+TEST_F(BatchTest, OnlyTheFirstByteIsTestedForTheSemicolon) {
+  const Outcome hex = Convert(kSingleHex, " ;3F800000\n");
+  EXPECT_EQ(hex.result, 0);
+  EXPECT_BYTES(Output(), " ;3F800000;\t\t0.000000000\r\n");
+  const Outcome dec = Convert(kFloatToHex, "1;\n");
+  EXPECT_EQ(dec.result, 0);
+  EXPECT_BYTES(Output(), ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n");
+  EXPECT_TRUE(hex.boxes.empty());
+  EXPECT_TRUE(dec.boxes.empty());
+}
+
+TEST_F(BatchTest, FloatToHexOutputGivenBackAsInputIsRefused) {
+  ASSERT_EQ(Convert(kFloatToHex, "-314.15926\n1\n").result, 0);
+  const std::string first_output = Output();
+  ASSERT_EQ(first_output.substr(0, 3), ";\t\t");
+  for (const Mode mode : {kFloatToHex, kSingleHex, kDoubleHex}) {
+    const Outcome o = Convert(mode, first_output);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_BYTES(Output(), "");
+    EXPECT_EQ(o.stdout_text, kWelcome);
+    ASSERT_EQ(o.boxes.size(), 1u);
+    EXPECT_EQ(o.boxes[0].text, kRefusedText);
+  }
+}
+
+TEST_F(BatchTest, OverLongDoublePatternStopsAfterTheGoodLines) {
+  const std::string good =
+      "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"
+      "4000000000000000;\t\t2.000000000;\t\t40000000;\t\t2.000000000\r\n";
+  const struct {
+    const char* what;
+    std::string bad_line;  // as in the file
+    std::string echoed;    // as read, in the diagnostic
+  } cases[] = {
+      {"17 digits", "3FF00000000000000\n", "3FF00000000000000\n"},
+      {"16 digits and a blank", "3FF0000000000000 \n", "3FF0000000000000 \n"},
+      {"17 digits, CR LF", "3FF00000000000000\r\n", "3FF00000000000000\n"},
+      {"17 digits, the last line without a line end", "3FF00000000000000", "3FF00000000000000"},
+  };
+  for (const auto& c : cases) {
+    // A good line after the bad one, unless the bad one is the last.
+    const std::string after = c.bad_line.back() == '\n' ? "3FF0000000000000\n" : "";
+    const Outcome o = Convert(kDoubleHex, "3FF0000000000000\n4000000000000000\n" + c.bad_line + after);
+    EXPECT_EQ(o.result, 1) << c.what;
+    EXPECT_BYTES(Output(), good) << c.what;
+    EXPECT_EQ(Visible(o.stdout_text),
+              Visible(kWelcome + ReadLines(1, 3) + "Error double float Hex In:" + c.echoed + "\n"))
+        << c.what;
+    EXPECT_TRUE(o.boxes.empty()) << c.what;
+  }
+}
+
+TEST_F(BatchTest, SeventeenBytesAreFineInTheOtherLayouts) {
+  const Outcome single = Convert(kSingleHex, "3F80000000000000 \n");
+  EXPECT_EQ(single.result, 0);
+  // 3F80000000000000 is past FFFFFFFF: the parse holds FFFFFFFF, a negative NaN.
+  EXPECT_BYTES(Output(), "3F80000000000000 ;\t\t-1.#QNAN0000\r\n");
+  const Outcome dec = Convert(kFloatToHex, "00000000000000001\n");
+  EXPECT_EQ(dec.result, 0);
+  EXPECT_BYTES(Output(), ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Files that cannot be used
+
+TEST_F(BatchTest, InputThatCannotBeOpenedLeavesAnEmptyOutput) {
+  const struct {
+    const char* what;
+    fs::path input;
+  } cases[] = {
+      {"missing", dir_ / "missing.txt"},
+      {"a folder", dir_.path()},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(out(), "old contents\r\n");
+    const Outcome o = RunWith({kProgram, "0", c.input.string(), out().string(), "9", "0"});
+    EXPECT_EQ(o.result, 1) << c.what;
+    EXPECT_EQ(o.stdout_text, kWelcome + "open input file failed\n") << c.what;
+    EXPECT_TRUE(fs::exists(out())) << c.what;
+    EXPECT_BYTES(Output(), "") << c.what;
+  }
+}
+
+TEST_F(BatchTest, OutputThatCannotBeCreated) {
+  WriteBytes(in(), "1\n");
+  fs::create_directory(dir_ / "folder");
+  const struct {
+    const char* what;
+    fs::path input;
+    fs::path output;
+  } cases[] = {
+      {"in a missing folder", in(), dir_ / "missing" / "out.txt"},
+      {"a folder", in(), dir_ / "folder"},
+      // The output is created first, so its failure is the one reported.
+      {"input missing too", dir_ / "missing.txt", dir_ / "missing" / "out.txt"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunWith({kProgram, "0", c.input.string(), c.output.string(), "9", "0"});
+    EXPECT_EQ(o.result, 1) << c.what;
+    EXPECT_EQ(o.stdout_text, kWelcome + "create output file failed\n") << c.what;
+    EXPECT_FALSE(fs::is_regular_file(c.output)) << c.what;
+  }
+  EXPECT_EQ(ReadBytes(in()), "1\n");
+}
+
+TEST_F(BatchTest, SameFileAsInputAndOutputIsRefusedUntouched) {
+  const std::string data = "-314.15926\n1\n";
+  const fs::path real = dir_ / "data.txt";
+  fs::create_directory(dir_ / "sub");
+  const struct {
+    const char* what;
+    fs::path output;
+    void (*make)(const fs::path& real, const fs::path& other);
+  } cases[] = {
+      {"the same text", real, nullptr},
+      {"through ./", dir_ / "." / "data.txt", nullptr},
+      {"through a folder and ..", dir_ / "sub" / ".." / "data.txt", nullptr},
+      {"a hard link", dir_ / "hard.txt", [](const fs::path& r, const fs::path& o) { fs::create_hard_link(r, o); }},
+      {"a symbolic link", dir_ / "soft.txt", [](const fs::path& r, const fs::path& o) { fs::create_symlink(r, o); }},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(real, data);
+    if (c.make) c.make(real, c.output);
+    const Outcome o = RunWith({kProgram, "0", real.string(), c.output.string(), "9", "0"});
+    EXPECT_EQ(o.result, 1) << c.what;
+    EXPECT_EQ(ReadBytes(real), data) << c.what;
+    // A diagnostic line of its own, and no line converted.
+    ASSERT_EQ(o.stdout_text.substr(0, kWelcome.size()), kWelcome) << c.what;
+    const std::string rest = o.stdout_text.substr(kWelcome.size());
+    EXPECT_FALSE(rest.empty()) << c.what;
+    EXPECT_EQ(rest.find('\n'), rest.size() - 1) << c.what << ": " << Visible(rest);
+    EXPECT_EQ(rest.find("read one line"), std::string::npos) << c.what;
+    ASSERT_EQ(o.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(o.boxes[0].owner, nullptr) << c.what;
+    EXPECT_EQ(o.boxes[0].caption, kErrorCaption) << c.what;
+    EXPECT_NE(o.boxes[0].text, kRefusedText) << c.what;
+    EXPECT_FALSE(o.boxes[0].text.empty()) << c.what;
+    if (c.make) fs::remove(c.output);
+  }
+}
+
+TEST_F(BatchTest, SameNameInAnotherFolderIsAnotherFile) {
+  fs::create_directory(dir_ / "a");
+  fs::create_directory(dir_ / "b");
+  WriteBytes(dir_ / "a" / "data.txt", "1\n");
+  WriteBytes(dir_ / "b" / "data.txt", "1\n");
+  const Outcome o =
+      RunWith({kProgram, "0", (dir_ / "a" / "data.txt").string(), (dir_ / "b" / "data.txt").string(), "9", "0"});
+  EXPECT_EQ(o.result, 0);
+  EXPECT_BYTES(ReadBytes(dir_ / "b" / "data.txt"), ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n");
+  EXPECT_TRUE(o.boxes.empty());
+}
+
+TEST_F(BatchTest, RunsOneAfterAnotherShareNothing) {
+  // The working storage is static: a run that stopped early must leave nothing to the next one.
+  const Outcome stopped = Convert(kDoubleHex, "3FF0000000000000\n3FF00000000000000\n4000000000000000\n");
+  ASSERT_EQ(stopped.result, 1);
+  const Outcome next = Convert(kDoubleHex, "4000000000000000\n");
+  EXPECT_EQ(next.result, 0);
+  EXPECT_BYTES(Output(), "4000000000000000;\t\t2.000000000;\t\t40000000;\t\t2.000000000\r\n");
+  EXPECT_EQ(next.stdout_text, CompleteRun(1));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,226 @@
+// The text-mode file streams the batch routine reads and writes through.
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+namespace quorvel::platform {
+namespace {
+
+using quorvel::testing::ReadBytes;
+using quorvel::testing::TempDir;
+using quorvel::testing::Visible;
+using quorvel::testing::WriteBytes;
+
+// The reader's block; a CR LF pair or a 0x1A placed around this offset crosses a refill.
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+// Every read of a file, each as the bytes the reader reported, until it reports the end.
+std::vector<std::string> ReadAll(const TempDir& dir, std::string_view content, std::size_t size) {
+  const auto path = dir / "in.txt";
+  WriteBytes(path, content);
+  TextFileReader reader;
+  EXPECT_TRUE(reader.Open(path.c_str()));
+  std::vector<std::string> reads;
+  std::vector<char> buffer(size + 1, '#');
+  for (;;) {
+    const std::size_t got = reader.ReadLine(buffer.data(), size);
+    EXPECT_LT(got, size);
+    EXPECT_EQ(buffer[got], '\0') << "a read is terminated like fgets terminates it";
+    if (got == 0) break;
+    reads.emplace_back(buffer.data(), got);
+    if (reads.size() > content.size() + 1) {
+      ADD_FAILURE() << "the reader never reports the end";
+      break;
+    }
+  }
+  // The end stays the end.
+  EXPECT_EQ(reader.ReadLine(buffer.data(), size), 0u);
+  return reads;
+}
+
+std::string Joined(const std::vector<std::string>& reads) {
+  std::string all;
+  for (const auto& r : reads) all += r;
+  return all;
+}
+
+std::string Shown(const std::vector<std::string>& reads) {
+  std::string out;
+  for (const auto& r : reads) out += "[" + Visible(r) + "]";
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reading
+
+struct ReadCase {
+  const char* what;
+  std::string content;
+  std::size_t size;
+  std::vector<std::string> reads;
+};
+
+TEST(TextFileReader, LinesLineEndsAndEndOfText) {
+  using namespace std::string_literals;
+  const ReadCase cases[] = {
+      {"each read stops after a line feed", "ab\ncd\n", 1024, {"ab\n", "cd\n"}},
+      {"a last line without a line end", "ab\ncd", 1024, {"ab\n", "cd"}},
+      {"an empty file", "", 1024, {}},
+      {"a blank line", "\n\nx\n", 1024, {"\n", "\n", "x\n"}},
+      {"at most size - 1 bytes a read", "abcdefgh\n", 5, {"abcd", "efgh", "\n"}},
+      {"CR LF reads as LF", "ab\r\ncd\r\n", 1024, {"ab\n", "cd\n"}},
+      {"a lone CR stays in the line", "a\rb\n", 1024, {"a\rb\n"}},
+      {"a CR as the last byte stays", "ab\r", 1024, {"ab\r"}},
+      {"CR CR LF: the first CR is lone", "a\r\r\nb", 1024, {"a\r\n", "b"}},
+      {"CR LF takes one place of the limit", "abc\r\nd", 5, {"abc\n", "d"}},
+      {"CR LF still pairs across a full read", "abcd\r\nx", 5, {"abcd", "\n", "x"}},
+      {"0x1A ends the input inside a line", "ab\x1A" "cd\nef\n", 1024, {"ab"}},
+      {"0x1A at the start of a line", "ab\n\x1A" "cd\n", 1024, {"ab\n"}},
+      {"0x1A as the first byte", "\x1A" "ab\n", 1024, {}},
+      {"a CR before 0x1A stays", "ab\r\x1A" "\n", 1024, {"ab\r"}},
+      {"NUL bytes belong to the line", "a\0b\n\0\n"s, 1024, {"a\0b\n"s, "\0\n"s}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const auto reads = ReadAll(dir, c.content, c.size);
+    EXPECT_EQ(reads, c.reads) << c.what << ": got " << Shown(reads);
+  }
+}
+
+TEST(TextFileReader, ReadsOfTheBatchSizeSplitLongLines) {
+  // 1023 bytes a read: a 1023-byte line with its LF is two reads, a 1022-byte one is one.
+  TempDir dir;
+  const std::string a(1022, 'a'), b(1023, 'b'), c(1500, 'c');
+  const auto reads = ReadAll(dir, a + "\n" + b + "\n" + a + "\r\n" + c + "\n", 1024);
+  const std::vector<std::string> expected = {a + "\n", b, "\n", a + "\n", c.substr(0, 1023), c.substr(1023) + "\n"};
+  EXPECT_EQ(reads, expected);
+}
+
+struct BoundaryCase {
+  const char* what;
+  std::size_t at;        // offset of the first special byte
+  std::string special;   // bytes placed there, followed by "tail\n" unless they end the file
+  std::string expected;  // what the reads give for them, followed by "tail\n" unless the input ended
+  bool last_in_file;
+  bool ended;
+};
+
+TEST(TextFileReader, LineEndsAtTheBlockBoundary) {
+  const BoundaryCase cases[] = {
+      {"CR last byte of a block, LF first of the next", kBlock - 1, "\r\n", "\n", false, false},
+      {"CR LF inside the first block", kBlock - 2, "\r\n", "\n", false, false},
+      {"CR LF at the start of the second block", kBlock, "\r\n", "\n", false, false},
+      {"a lone CR last byte of a block", kBlock - 1, "\rz\n", "\rz\n", false, false},
+      {"CR last byte of a block, then CR LF", kBlock - 1, "\r\r\n", "\r\n", false, false},
+      {"0x1A first byte of the second block", kBlock, "\x1A", "", false, true},
+      {"0x1A last byte of a block", kBlock - 1, "\x1A", "", false, true},
+      {"CR last byte of a block and of the file", kBlock - 1, "\r", "\r", true, true},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    // Lines of 99 'a' and a LF up to the offset (the last one cut short).
+    std::string before;
+    while (before.size() < c.at) before += std::string(99, 'a') + "\n";
+    before.resize(c.at);
+    const std::string tail = c.last_in_file ? "" : "tail\n";
+    const auto reads = ReadAll(dir, before + c.special + tail, 1024);
+    EXPECT_EQ(Visible(Joined(reads)), Visible(before + c.expected + (c.ended ? "" : tail))) << c.what;
+    for (std::size_t i = 0; i + 1 < reads.size(); ++i) {
+      const std::string& r = reads[i];
+      EXPECT_TRUE(r.back() == '\n' || r.size() == 1023) << c.what << ": read " << i << " is " << Visible(r);
+    }
+  }
+}
+
+TEST(TextFileReader, OpenRefusesMissingFilesAndFolders) {
+  TempDir dir;
+  TextFileReader reader;
+  EXPECT_FALSE(reader.Open((dir / "missing.txt").c_str()));
+  EXPECT_FALSE(reader.Open(dir.path().c_str()));
+}
+
+TEST(TextFileReader, ReopeningStartsAfresh) {
+  // One reader serves run after run; the end of one file must not carry into the next.
+  TempDir dir;
+  WriteBytes(dir / "a.txt", "1\n\x1A");
+  WriteBytes(dir / "b.txt", "2\n3\n");
+  TextFileReader reader;
+  char buffer[16];
+  ASSERT_TRUE(reader.Open((dir / "a.txt").c_str()));
+  EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 2u);
+  EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 0u);
+  reader.Close();
+  ASSERT_TRUE(reader.Open((dir / "b.txt").c_str()));
+  ASSERT_EQ(reader.ReadLine(buffer, sizeof buffer), 2u);
+  EXPECT_STREQ(buffer, "2\n");
+  ASSERT_EQ(reader.ReadLine(buffer, sizeof buffer), 2u);
+  EXPECT_STREQ(buffer, "3\n");
+  EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Writing
+
+TEST(TextFileWriter, EveryLineFeedGoesOutAsCrLf) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string written;
+    std::string file;
+  } const cases[] = {
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"no line end", "no line end"},
+      {"a\rb", "a\rb"},            // a CR alone is written as it is
+      {"a\r\n", "a\r\r\n"},        // so is one before a LF, which still gains its own
+      {"\n\n", "\r\n\r\n"},
+      {"x\0y\n"s, "x\0y\r\n"s},
+      {"", ""},
+  };
+  TempDir dir;
+  const auto path = dir / "out.txt";
+  for (const auto& c : cases) {
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Create(path.c_str()));
+    writer.Write(c.written);
+    writer.Close();
+    EXPECT_EQ(Visible(ReadBytes(path)), Visible(c.file)) << Visible(c.written);
+  }
+}
+
+TEST(TextFileWriter, LargeOutputCrossesItsBuffer) {
+  TempDir dir;
+  const auto path = dir / "out.txt";
+  {
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Create(path.c_str()));
+    // One write that doubles to far more than a block, then many small ones.
+    writer.Write(std::string(100000, '\n'));
+    for (int i = 0; i < 30000; ++i) writer.Write("xy\n");
+    // No Close: leaving the scope must still write everything.
+  }
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) expected += "\r\n";
+  for (int i = 0; i < 30000; ++i) expected += "xy\r\n";
+  const std::string file = ReadBytes(path);
+  ASSERT_EQ(file.size(), expected.size());
+  EXPECT_TRUE(file == expected);
+}
+
+TEST(TextFileWriter, CreateEmptiesAnExistingFileAndFailsWithoutItsFolder) {
+  TempDir dir;
+  const auto path = dir / "out.txt";
+  WriteBytes(path, "old contents\n");
+  TextFileWriter writer;
+  ASSERT_TRUE(writer.Create(path.c_str()));
+  writer.Close();
+  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_FALSE(writer.Create((dir / "missing" / "out.txt").c_str()));
+  EXPECT_FALSE(writer.Create(dir.path().c_str()));
+}
+
+}  // namespace
+}  // namespace quorvel::platform
