@@ -58,70 +58,79 @@ for mode in "${modes[@]}"; do
   head -n "$small_lines" "$work/$mode.txt" >"$work/$mode.small.txt"
 done
 
-# --- Timing ----------------------------------------------------------------------------------------
-# Wall time of one run in seconds; stdout (the progress lines) goes to /dev/null, the output file is
-# removed beforehand so that no run pays for truncating the previous one's.
+# --- Timing ---------------------------------------------------------------------------------------
+# One run: "wall cpu" in seconds, cpu being user + system time. Stdout (the progress lines) goes to
+# /dev/null; the output file is removed beforehand so that no run pays for truncating the previous
+# one's. On a machine shared with other work the wall time suffers first; the CPU time shows what
+# the program itself spent.
+TIMEFORMAT='%3R %3U %3S'
 time_once() {
   local output=$1
   shift
   rm -f "$output"
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null || die "failed: $*"
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
+  { time "$@" >/dev/null 2>"$work/stderr"; } 2>"$work/times" || die "failed: $* ($(cat "$work/stderr"))"
+  awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$work/times"
 }
 
-# The best of $runs runs.
+# The best wall time and the best CPU time of $runs runs.
 best_time() {
-  local best="" t
+  local best_wall="" best_cpu="" wall cpu
   for ((r = 0; r < runs; r++)); do
-    t=$(time_once "$@")
-    best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    read -r wall cpu < <(time_once "$@")
+    best_wall=$(awk -v a="$best_wall" -v b="$wall" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    best_cpu=$(awk -v a="$best_cpu" -v b="$cpu" 'BEGIN { print (a == "" || b < a) ? b : a }')
   done
-  echo "$best"
+  echo "$best_wall $best_cpu"
 }
 
 echo "Quorvel batch throughput: $lines lines per mode, $decimals decimals, best of $runs runs"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); build: $build ($build_type)"
-echo "files in $work ($(df -T "$work" | awk 'NR == 2 { print $2 }'))"
+echo "files in $work ($(df -T "$work" | awk 'NR == 2 { print $2 }')); load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
-declare -A t_quorvel t_baseline t_floor
+declare -A t_quorvel t_baseline t_floor c_quorvel c_baseline c_floor
 for mode in "${modes[@]}"; do
   in="$work/$mode.txt"
   args=("${direction[$mode]}" "$in" "$work/out.txt" "$decimals" "${precision[$mode]}")
-  t_quorvel[$mode]=$(best_time "$work/out.txt" "$cli" batch "${args[@]}")
+  read -r t_quorvel[$mode] c_quorvel[$mode] < <(best_time "$work/out.txt" "$cli" batch "${args[@]}")
   # Every input line must have given one output line.
   got=$(wc -l <"$work/out.txt")
   [[ "$got" -eq "$lines" ]] || die "$mode: quorvel-cli wrote $got lines for $lines"
   sample_quorvel=$(head -n 1 "$work/out.txt" | tr -d '\r')
-  t_baseline[$mode]=$(best_time "$work/out.txt" "$tools/baseline_batch" "${args[@]}")
+  read -r t_baseline[$mode] c_baseline[$mode] < <(best_time "$work/out.txt" "$tools/baseline_batch" "${args[@]}")
   sample_baseline=$(head -n 1 "$work/out.txt" | tr -d '\r')
-  t_floor[$mode]=$(best_time "$work/copy.txt" "$tools/line_copy" "$in" "$work/copy.txt")
+  read -r t_floor[$mode] c_floor[$mode] < <(best_time "$work/copy.txt" "$tools/line_copy" "$in" "$work/copy.txt")
   rm -f "$work/out.txt" "$work/copy.txt"
   printf '%-20s first line  quorvel: %s\n%-20s             baseline: %s\n' \
     "${title[$mode]}" "${sample_quorvel:0:100}" "" "${sample_baseline:0:100}"
 done
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 rate() { awk -v n="$lines" -v t="$1" 'BEGIN { printf "%.0f", n / t }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 meets() { awk -v v="$1" -v op="$2" -v goal="$3" 'BEGIN { ok = op == ">=" ? v >= goal : v <= goal; print ok ? "yes" : "NO" }'; }
 
-printf '%-20s %10s %10s %10s %13s %13s %13s %10s %10s\n' mode "quorvel s" "baseline s" "floor s" \
-  "quorvel l/s" "baseline l/s" "floor l/s" speedup "vs floor"
-for mode in "${modes[@]}"; do
-  q=${t_quorvel[$mode]} b=${t_baseline[$mode]} f=${t_floor[$mode]}
-  printf '%-20s %10s %10s %10s %13s %13s %13s %9sx %9sx\n' "${title[$mode]}" "$q" "$b" "$f" \
-    "$(rate "$q")" "$(rate "$b")" "$(rate "$f")" "$(ratio "$b" "$q")" "$(ratio "$q" "$f")"
-done
-echo "speedup = baseline time / quorvel time (goal >= 8); vs floor = quorvel time / line-copy time (goal <= 1.5)"
-for mode in "${modes[@]}"; do
-  s=$(ratio "${t_baseline[$mode]}" "${t_quorvel[$mode]}") v=$(ratio "${t_quorvel[$mode]}" "${t_floor[$mode]}")
-  printf '  %-20s speedup goal met: %-3s   floor goal met: %s\n' "${title[$mode]}" "$(meets "$s" '>=' 8)" \
-    "$(meets "$v" '<=' 1.5)"
-done
+# table NAME QUORVEL BASELINE FLOOR: the three times of every mode (names of associative arrays).
+table() {
+  local -n q=$2 b=$3 f=$4
+  echo "$1"
+  printf '%-20s %10s %10s %10s %13s %13s %13s %9s %9s\n' mode "quorvel s" "baseline s" "floor s" \
+    "quorvel l/s" "baseline l/s" "floor l/s" speedup "vs floor"
+  for mode in "${modes[@]}"; do
+    printf '%-20s %10s %10s %10s %13s %13s %13s %8sx %8sx\n' "${title[$mode]}" "${q[$mode]}" "${b[$mode]}" \
+      "${f[$mode]}" "$(rate "${q[$mode]}")" "$(rate "${b[$mode]}")" "$(rate "${f[$mode]}")" \
+      "$(ratio "${b[$mode]}" "${q[$mode]}")" "$(ratio "${q[$mode]}" "${f[$mode]}")"
+  done
+  for mode in "${modes[@]}"; do
+    printf '  %-20s speedup >= 8: %-3s   vs floor <= 1.5: %s\n' "${title[$mode]}" \
+      "$(meets "$(ratio "${b[$mode]}" "${q[$mode]}")" '>=' 8)" "$(meets "$(ratio "${q[$mode]}" "${f[$mode]}")" '<=' 1.5)"
+  done
+  echo
+}
+table "Wall time, best of $runs" t_quorvel t_baseline t_floor
+table "CPU time (user + system), best of $runs" c_quorvel c_baseline c_floor
+echo "speedup = baseline time / quorvel time; vs floor = quorvel time / line-copy time"
 echo
 
 # --- Peak memory -----------------------------------------------------------------------------------
