@@ -39,7 +39,33 @@ Storage& WorkingStorage() {
   return storage;
 }
 
-void Say(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// Diagnostics collect here and reach standard output in blocks: a line per input line adds up.
+struct Diagnostics {
+  char buffer[std::size_t{1} << 16];
+  std::size_t used = 0;
+};
+Diagnostics diagnostics;
+
+// Hands what was said to standard output, so it stands before anything shown or printed next.
+void FlushSaid() {
+  std::fwrite(diagnostics.buffer, 1, diagnostics.used, stdout);
+  diagnostics.used = 0;
+}
+
+void FlushStandardOutput() {
+  FlushSaid();
+  std::fflush(stdout);
+}
+
+void Say(std::string_view text) {
+  if (sizeof diagnostics.buffer - diagnostics.used < text.size()) FlushSaid();
+  if (text.size() > sizeof diagnostics.buffer) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  std::memcpy(diagnostics.buffer + diagnostics.used, text.data(), text.size());
+  diagnostics.used += text.size();
+}
 
 void SayLineNumber(Word counter) {
   char text[40] = "read one line :";
@@ -108,7 +134,7 @@ int RunBatchConversion(int argc, const char* const* argv) {
   Say("Welcome to use this tool,support by Tavrenko!\n");
   if (argc < 6) {
     Say("err input\n");
-    std::fflush(stdout);
+    FlushStandardOutput();
     return 1;
   }
   // The slots are read once, before any file is opened.
@@ -124,7 +150,7 @@ int RunBatchConversion(int argc, const char* const* argv) {
   // Creating the output empties it: refuse before that when it is the input itself.
   if (platform::IsSameFile(input_path, output_path)) {
     Say("input and output are the same file\n");
-    std::fflush(stdout);
+    FlushStandardOutput();
     platform::MessageBox(nullptr, kSameFileText, kErrorCaption, platform::kMbOk);
     return 1;
   }
@@ -132,19 +158,20 @@ int RunBatchConversion(int argc, const char* const* argv) {
   Storage& s = WorkingStorage();
   if (!s.output_file.Create(output_path)) {
     Say("create output file failed\n");
-    std::fflush(stdout);
+    FlushStandardOutput();
     return 1;
   }
   if (!s.input.Open(input_path)) {
     Say("open input file failed\n");
     s.output_file.Close();
-    std::fflush(stdout);
+    FlushStandardOutput();
     return 1;
   }
 
   Word counter = 0;
   while (s.input.ReadLine(s.line, kReadSize) != 0) {
     if (s.line[0] == ';') {
+      FlushSaid();
       platform::MessageBox(nullptr, kRefusedLineText, kErrorCaption, platform::kMbOk);
       s.input.Close();
       s.output_file.Close();
@@ -158,7 +185,7 @@ int RunBatchConversion(int argc, const char* const* argv) {
       Say("\n");
       s.input.Close();
       s.output_file.Close();
-      std::fflush(stdout);
+      FlushStandardOutput();
       return 1;
     }
     s.output_file.Write(std::string_view(s.output, static_cast<std::size_t>(end - s.output)));
@@ -166,6 +193,7 @@ int RunBatchConversion(int argc, const char* const* argv) {
   s.input.Close();
   s.output_file.Close();
   Say("input a char to exit\n");
+  FlushSaid();  // into the stream's own buffer; the stream is not flushed on this path
   return 0;
 }
 

@@ -123,11 +123,24 @@ u64 Extract64(const u64 (&words)[3], int from) {
 
 // Writes the 17 digits of `value` (10^16 <= value < 10^17) and returns the count without the
 // trailing zeros, which are dropped.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+inline void Write4(std::uint32_t v, char* out) {  // v < 10^4
+  std::memcpy(out, kPairs + 2 * (v / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (v % 100), 2);
+}
+inline void Write8(std::uint32_t v, char* out) {  // v < 10^8
+  Write4(v / 10000, out);
+  Write4(v % 10000, out + 4);
+}
 std::uint8_t WriteSeventeenDigits(u64 value, char* digits) {
-  for (int i = kSignificantDigits - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
+  const auto high = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
+  const auto low = static_cast<std::uint32_t>(value % 100000000);   // 8 digits
+  digits[0] = static_cast<char>('0' + high / 100000000);
+  Write8(high % 100000000, digits + 1);
+  Write8(low, digits + 9);
   int length = kSignificantDigits;
   while (length > 1 && digits[length - 1] == '0') --length;
   return static_cast<std::uint8_t>(length);

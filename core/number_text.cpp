@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -13,12 +14,14 @@ namespace {
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // The value of a hex digit, or -1.
-constexpr int HexDigitValue(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+constexpr std::array<signed char, 256> kHex = [] {
+  std::array<signed char, 256> t{};
+  for (auto& v : t) v = -1;
+  for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<signed char>(c);
+  for (int c = 0; c < 6; ++c) t['a' + c] = t['A' + c] = static_cast<signed char>(10 + c);
+  return t;
+}();
+constexpr int HexDigitValue(char c) noexcept { return kHex[static_cast<unsigned char>(c)]; }
 
 const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
   while (p != end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
@@ -67,6 +70,13 @@ double ParseDecimal(std::string_view text) noexcept {
   const char* p = SkipWhiteSpace(text.data(), end);
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == end || !(IsDigit(*p) || *p == '.')) return 0.0;
+  {
+    double fast = 0;
+    const auto r = std::from_chars(p, end, fast);
+    if (r.ec == std::errc() && (r.ptr == end || (*r.ptr != 'd' && *r.ptr != 'D'))) return negative ? -fast : fast;
+    if (r.ec == std::errc::invalid_argument) return 0.0;
+  }
 
   // Step 1: find where the number ends, and where its first significant digit stands.
   const char* const start = p;

@@ -105,18 +105,26 @@ bool TextFileWriter::Create(const char* path) {
 }
 
 void TextFileWriter::Write(std::string_view text) {
-  // Worst case every byte is a line feed and doubles.
   while (!text.empty()) {
+    // Take no more than fits if every byte were a line feed and doubled.
     if (kBlockSize - used_ < 2) Flush();
     const std::size_t room = (kBlockSize - used_) / 2;
-    const std::size_t take = std::min(room, text.size());
+    std::string_view part = text.substr(0, std::min(room, text.size()));
+    text.remove_prefix(part.size());
     char* out = block_.get() + used_;
-    for (std::size_t i = 0; i < take; ++i) {
-      if (text[i] == '\n') *out++ = '\r';
-      *out++ = text[i];
+    while (!part.empty()) {
+      const void* lf = std::memchr(part.data(), '\n', part.size());
+      const std::size_t run = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - part.data()) : part.size();
+      std::memcpy(out, part.data(), run);
+      out += run;
+      part.remove_prefix(run);
+      if (!part.empty()) {
+        *out++ = '\r';
+        *out++ = '\n';
+        part.remove_prefix(1);
+      }
     }
     used_ = static_cast<std::size_t>(out - block_.get());
-    text.remove_prefix(take);
   }
 }
 
