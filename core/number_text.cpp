@@ -241,9 +241,26 @@ std::string FormatScientific(double value) {
   return std::string(text, FormatScientificTo(text, value));
 }
 
+namespace {
+
+// The two hex digits of every byte value, in one letter case.
+struct HexPairs {
+  char pairs[256][2];
+  constexpr explicit HexPairs(const char* digits) : pairs{} {
+    for (int b = 0; b < 256; ++b) {
+      pairs[b][0] = digits[b >> 4];
+      pairs[b][1] = digits[b & 0xF];
+    }
+  }
+};
+constexpr HexPairs kUpperHex("0123456789ABCDEF");
+constexpr HexPairs kLowerHex("0123456789abcdef");
+
+}  // namespace
+
 char* FormatHex8To(char* out, Word word, bool upper_case) noexcept {
-  const char* digits = upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
-  for (int i = 7; i >= 0; --i, word >>= 4) out[i] = digits[word & 0xF];
+  const HexPairs& hex = upper_case ? kUpperHex : kLowerHex;
+  for (int i = 3; i >= 0; --i, word >>= 8) std::memcpy(out + 2 * i, hex.pairs[word & 0xFF], 2);
   return out + 8;
 }
 

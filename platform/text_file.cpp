@@ -69,8 +69,11 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
     // Copy plain bytes in one go up to the next byte that needs a look.
     const char* from = block_.get() + begin_;
     std::size_t run = std::min(end_ - begin_, size - 1 - length);
-    std::size_t plain = 0;
-    while (plain < run && from[plain] != '\n' && from[plain] != '\r' && from[plain] != kEndOfText) ++plain;
+    const auto before = [from](char byte, std::size_t limit) {
+      const void* found = std::memchr(from, byte, limit);
+      return found ? static_cast<std::size_t>(static_cast<const char*>(found) - from) : limit;
+    };
+    const std::size_t plain = before(kEndOfText, before('\r', before('\n', run)));
     std::memcpy(buffer + length, from, plain);
     length += plain;
     begin_ += plain;
