@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/version.h"
 #include "batch/batch_conversion.h"
 #include "core/conversions.h"
 
@@ -169,7 +170,9 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (first == "--version") {
-    Print(stdout, "quorvel-cli " QUORVEL_VERSION "\n");
+    Print(stdout, "quorvel-cli ");
+    Print(stdout, version::kVersionText);
+    Print(stdout, "\n");
     return 0;
   }
   if (first == "batch") {

@@ -235,6 +235,9 @@ TEST(CliCalls, OptionsHelpAndWrongCalls) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: quorvel-cli"), std::string::npos);
 
+  // The version is the project's, which the version record states too.
+  EXPECT_EQ(RunCli({"--version"}).out, "quorvel-cli " QUORVEL_PROJECT_VERSION "\n");
+
   // A text that begins with '-' is a value; "--" ends the options.
   EXPECT_EQ(RunCli({"signed", "-1"}).out, Signed("FFFFFFFF", "4294967295", "-1"));
   EXPECT_EQ(RunCli({"to-hex", "--", "--5"}).out, kZeroToHex);
