@@ -55,6 +55,9 @@ class CConverterDlg : public CDialog {
   void OnCodeConvert();
 
  private:
+  // The two batch buttons differ only in the direction they pass to the batch routine ("0" or "1").
+  void ConvertFile(const char* direction);
+
   static const MessageMapEntry messageEntries[];
   static const MessageMap messageMap;
 };

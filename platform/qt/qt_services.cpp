@@ -30,12 +30,17 @@ QMessageBox::Icon IconOf(unsigned type) {
 
 }  // namespace
 
-int QtServices::ShowMessageBox(const platform::MessageBoxRequest& request) {
+PreparedMessageBox PrepareMessageBox(const platform::MessageBoxRequest& request) {
   auto* owner = static_cast<QWidget*>(request.owner);
   QString text = ToQString(request.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(IconOf(request.type), ToQString(request.caption), text, QMessageBox::NoButton, owner);
+  PreparedMessageBox prepared;
+  prepared.box = std::make_unique<QMessageBox>(IconOf(request.type), ToQString(request.caption), text,
+                                               QMessageBox::NoButton, owner);
+  QMessageBox& box = *prepared.box;
   box.setTextFormat(Qt::PlainText);
+  // Without an owner nothing else of the program takes input meanwhile: the batch routine's box must
+  // not let a second run start inside the first.
   box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
 
   // The buttons of the box type, with the result each gives; the dialog's language is Chinese.
@@ -61,14 +66,20 @@ int QtServices::ShowMessageBox(const platform::MessageBoxRequest& request) {
       choices = {{"确定", QMessageBox::AcceptRole, platform::kIdOk}};
       break;
   }
-  std::vector<QAbstractButton*> buttons;
-  for (const Choice& choice : choices) buttons.push_back(box.addButton(QString::fromUtf8(choice.label), choice.role));
-  box.setEscapeButton(buttons.back());
-  box.exec();
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (box.clickedButton() == buttons[i]) return choices[i].result;
+  for (const Choice& choice : choices) {
+    prepared.results.emplace_back(box.addButton(QString::fromUtf8(choice.label), choice.role), choice.result);
   }
-  return choices.back().result;
+  box.setEscapeButton(prepared.results.back().first);
+  return prepared;
+}
+
+int QtServices::ShowMessageBox(const platform::MessageBoxRequest& request) {
+  const PreparedMessageBox prepared = PrepareMessageBox(request);
+  prepared.box->exec();
+  for (const auto& [button, result] : prepared.results) {
+    if (prepared.box->clickedButton() == button) return result;
+  }
+  return prepared.results.back().second;
 }
 
 QStringList NameFiltersFromFilterText(std::string_view filter) {
@@ -85,25 +96,30 @@ QStringList NameFiltersFromFilterText(std::string_view filter) {
   return filters;
 }
 
-std::optional<std::string> QtServices::PickFile(const platform::FilePickerRequest& request) {
-  QFileDialog picker(static_cast<QWidget*>(request.owner));
-  picker.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  picker.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  // The picker never asks before an existing file is chosen for saving.
-  picker.setOption(QFileDialog::DontConfirmOverwrite);
-  picker.setDefaultSuffix(ToQString(request.default_extension));
+std::unique_ptr<QFileDialog> PrepareFilePicker(const platform::FilePickerRequest& request) {
+  auto picker = std::make_unique<QFileDialog>(static_cast<QWidget*>(request.owner));
+  picker->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // An open picker takes existing files only; a save picker also a new name, and asks before it
+  // replaces an existing file (Qt's default for a save picker).
+  picker->setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  picker->setDefaultSuffix(ToQString(request.default_extension));
   const QStringList filters = NameFiltersFromFilterText(request.filter);
-  if (!filters.isEmpty()) picker.setNameFilters(filters);
+  if (!filters.isEmpty()) picker->setNameFilters(filters);
 
   // The initial name is a folder and a file name or a pattern; a pattern only selects what is listed.
   const QFileInfo initial(ToQString(request.initial_file_name));
   if (!request.initial_file_name.empty()) {
-    picker.setDirectory(initial.absolutePath());
+    picker->setDirectory(initial.absolutePath());
     const QString name = initial.fileName();
-    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) picker.selectFile(name);
+    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) picker->selectFile(name);
   }
-  if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return std::nullopt;
-  const QByteArray path = picker.selectedFiles().constFirst().toUtf8();
+  return picker;
+}
+
+std::optional<std::string> QtServices::PickFile(const platform::FilePickerRequest& request) {
+  const std::unique_ptr<QFileDialog> picker = PrepareFilePicker(request);
+  if (picker->exec() != QDialog::Accepted || picker->selectedFiles().isEmpty()) return std::nullopt;
+  const QByteArray path = picker->selectedFiles().constFirst().toUtf8();
   return std::string(path.constData(), static_cast<std::size_t>(path.size()));
 }
 

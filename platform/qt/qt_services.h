@@ -3,8 +3,15 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/services.h"
+
+class QAbstractButton;
+class QFileDialog;
+class QMessageBox;
 
 class QtServices final : public quorvel::platform::Services {
  public:
@@ -16,6 +23,18 @@ class QtServices final : public quorvel::platform::Services {
   // Holds the thread, window included, for the whole pause.
   void Sleep(unsigned milliseconds) override;
 };
+
+// A box as ShowMessageBox shows it, built but not yet shown, with the result each of its buttons gives.
+// A box without an owner is application-modal; one with an owner is modal to that window.
+struct PreparedMessageBox {
+  std::unique_ptr<QMessageBox> box;
+  std::vector<std::pair<QAbstractButton*, int>> results;
+};
+PreparedMessageBox PrepareMessageBox(const quorvel::platform::MessageBoxRequest& request);
+
+// A picker as PickFile shows it, built but not yet shown. The save picker is the standard one: it
+// accepts a new name and asks before an existing file is replaced.
+std::unique_ptr<QFileDialog> PrepareFilePicker(const quorvel::platform::FilePickerRequest& request);
 
 // The toolkit's filter text ("txt Files (*.txt)|*.txt|All Files (*.*)|*.*||") as Qt name filters
 // ("txt Files (*.txt)", "All Files (*.*)").

@@ -2,7 +2,9 @@
 // on a small dialog of its own, message boxes and pickers through the service seam.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <climits>
@@ -389,6 +391,44 @@ TEST(QtServices, FilterTextBecomesQtNameFilters) {
             (QStringList{"txt Files (*.txt)", "All Files (*.*)"}));
   EXPECT_EQ(NameFiltersFromFilterText("Data|*.dat;*.bin||"), (QStringList{"Data (*.dat *.bin)"}));
   EXPECT_TRUE(NameFiltersFromFilterText("").isEmpty());
+}
+
+// The real services' windows, built as they would be shown but never run.
+TEST(QtServices, BoxWithoutOwnerIsModalToTheWholeApplicationAndOneWithAnOwnerToItsWindow) {
+  QWidget window;
+  struct Case {
+    QWidget* owner;
+    Qt::WindowModality modality;
+  };
+  for (const Case& c : {Case{nullptr, Qt::ApplicationModal}, Case{&window, Qt::WindowModal}}) {
+    const PreparedMessageBox prepared =
+        PrepareMessageBox({c.owner, "\r\n错误的格式或转换的输出格式!!!", "错误", MB_OK});
+    EXPECT_EQ(prepared.box->windowModality(), c.modality);
+    EXPECT_EQ(prepared.box->parentWidget(), c.owner);
+    EXPECT_EQ(prepared.box->windowTitle().toStdString(), "错误");
+    EXPECT_EQ(prepared.box->text().toStdString(), "\n错误的格式或转换的输出格式!!!");
+    EXPECT_EQ(prepared.box->icon(), QMessageBox::NoIcon);
+    ASSERT_EQ(prepared.results.size(), 1u);
+    EXPECT_EQ(prepared.results[0].first->text().toStdString(), "确定");
+    EXPECT_EQ(prepared.results[0].second, IDOK);
+  }
+}
+
+TEST(QtServices, SavePickerTakesANewNameAndAsksBeforeReplacingOpenPickerOnlyExistingFiles) {
+  QWidget owner;
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "open" : "save");
+    const std::unique_ptr<QFileDialog> picker =
+        PrepareFilePicker({&owner, open, "txt", "/tmp/*.txt", "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||",
+                           OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST});
+    EXPECT_EQ(picker->acceptMode(), open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    EXPECT_EQ(picker->fileMode(), open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    EXPECT_FALSE(picker->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(picker->defaultSuffix().toStdString(), "txt");
+    EXPECT_EQ(picker->nameFilters(), (QStringList{"txt Files (*.txt)", "All Files (*.*)"}));
+    EXPECT_EQ(picker->directory().absolutePath().toStdString(), "/tmp");
+    EXPECT_EQ(picker->parentWidget(), &owner);
+  }
 }
 
 // --- Text ---------------------------------------------------------------------------------------------

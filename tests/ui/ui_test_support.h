@@ -22,14 +22,24 @@ class FakeServices final : public quorvel::platform::Services {
  public:
   int ShowMessageBox(const quorvel::platform::MessageBoxRequest& request) override {
     boxes.push_back(request);
+    calls.push_back("box " + request.caption);
+    if (whileBoxIsOpen) whileBoxIsOpen();
     return boxAnswer;
   }
   std::optional<std::string> PickFile(const quorvel::platform::FilePickerRequest& request) override {
     pickers.push_back(request);
+    calls.emplace_back(request.open ? "open picker" : "save picker");
+    if (whilePickerIsOpen) whilePickerIsOpen();
     return pickAnswer;
   }
-  void OpenWithDefaultApplication(std::string_view path) override { opened.emplace_back(path); }
-  void Sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
+  void OpenWithDefaultApplication(std::string_view path) override {
+    opened.emplace_back(path);
+    calls.push_back("open " + std::string(path));
+  }
+  void Sleep(unsigned milliseconds) override {
+    sleeps.push_back(milliseconds);
+    calls.push_back("sleep " + std::to_string(milliseconds));
+  }
 
   std::vector<quorvel::platform::MessageBoxRequest> boxes;
   int boxAnswer = quorvel::platform::kIdOk;
@@ -37,6 +47,12 @@ class FakeServices final : public quorvel::platform::Services {
   std::optional<std::string> pickAnswer;
   std::vector<std::string> opened;
   std::vector<unsigned> sleeps;
+  // Every call above in order: "box <caption>", "open picker", "save picker", "open <path>", "sleep <ms>".
+  std::vector<std::string> calls;
+  // Run while a box or a picker is open: a test changes a control there to see whether the command
+  // writes its fields back afterwards.
+  std::function<void()> whileBoxIsOpen;
+  std::function<void()> whilePickerIsOpen;
 };
 
 // DoModal's result when the script left the dialog open.
