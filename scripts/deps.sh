@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev                       # the dialog
   xvfb xauth                         # running the dialog without a screen
   fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
+  dpkg-dev desktop-file-utils        # the Debian package and its test
   "$@"
 )
 
