@@ -8,6 +8,7 @@ packages=(
   python3                            # the decimal reference check
   libgtest-dev libbenchmark-dev      # tests and micro-benchmarks
   qt6-base-dev                       # the dialog
+  qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
   fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
   dpkg-dev desktop-file-utils        # the Debian package and its test

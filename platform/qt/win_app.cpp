@@ -1,6 +1,9 @@
 #include "platform/qt/win_app.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QIcon>
 #include <QPixmap>
 #include <cassert>
@@ -132,6 +135,13 @@ int AfxWinMain(int argc, char* argv[]) {
   QApplication qtApplication(argc, argv);
   // The program ends when InitInstance returns, not when its last window closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The program's texts are Chinese (PRC); Qt's own pickers and questions speak it too, where the
+  // system has Qt's translations.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
   QtServices services;
   const quorvel::platform::ScopedServices installed(services);
 
