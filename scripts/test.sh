@@ -14,6 +14,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BUILD_GUI=ON -DQ
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 
+seconds=${QUORVEL_FUZZ_SECONDS:-10}
+if [[ "$seconds" != 0 ]]; then
+  echo "== fuzzing, ${seconds}s a target"
+  bash scripts/fuzz.sh "$seconds"
+fi
+
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BUILD_GUI=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
@@ -21,9 +27,3 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize -j "$jobs" --output-on-failure
-
-seconds=${QUORVEL_FUZZ_SECONDS:-10}
-if [[ "$seconds" != 0 ]]; then
-  echo "== fuzzing, ${seconds}s a target"
-  bash scripts/fuzz.sh "$seconds"
-fi
