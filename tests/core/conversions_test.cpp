@@ -130,7 +130,10 @@ TEST(ParseDecimalProperty, AgreesWithStrtod) {
       if (d == point) text += '.';
       text += static_cast<char>('0' + random() % 10);
     }
-    if (random() & 1) text += "e" + std::to_string(exponent(random));
+    if (random() & 1) {
+      text += 'e';
+      text += std::to_string(exponent(random));
+    }
     const double expected = std::strtod(text.c_str(), nullptr);
     ASSERT_EQ(std::bit_cast<std::uint64_t>(ParseDecimal(text)), std::bit_cast<std::uint64_t>(expected)) << text;
   }

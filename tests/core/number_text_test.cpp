@@ -141,10 +141,10 @@ TEST(FormatFixed, SeventeenDigitsThenZeros) {
       {-314.15926, 20, "-314.15926000000002000000"},
       {0.1, 20, "0.10000000000000001000"},
       {0.1, 0, "0"},
-      {1e308, 0, "1" + std::string(308, '0')},
       {1.5, 1, "1.5"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value;
+  EXPECT_EQ(FormatFixed(1e308, 0), "1" + std::string(308, '0'));
 }
 
 TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheDigitText) {
