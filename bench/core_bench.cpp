@@ -98,151 +98,81 @@ const InputSet& InputsOf(Inputs which) {
   return sets[static_cast<int>(which)];
 }
 
+// Where the printers write; nobody reads it, ClobberMemory keeps the writes.
+char scratch[3][kMaxNumberText];
+
+// Runs `convert` on each input in turn; every call is one item.
+template <typename Input, typename Convert>
+void Cycle(benchmark::State& state, const std::vector<Input>& inputs, Convert convert) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto result = convert(inputs[i++ & kInputMask]);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void OverTexts(benchmark::State& state, Inputs which, auto convert) { Cycle(state, InputsOf(which).texts, convert); }
+void OverValues(benchmark::State& state, Inputs which, auto convert) { Cycle(state, InputsOf(which).values, convert); }
+
 // ---------------------------------------------------------------------------------------------------
 // Parsing
 
 void ParseQuorvel(benchmark::State& state, Inputs which) {
-  const auto& texts = InputsOf(which).texts;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    double value = ParseDecimal(texts[i++ & kInputMask]);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverTexts(state, which, [](const std::string& text) { return ParseDecimal(text); });
 }
-
 void ParseFromChars(benchmark::State& state, Inputs which) {
-  const auto& texts = InputsOf(which).texts;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const std::string& text = texts[i++ & kInputMask];
+  OverTexts(state, which, [](const std::string& text) {
     double value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    benchmark::DoNotOptimize(value);
-    benchmark::DoNotOptimize(result);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  });
 }
-
 void ParseStrtod(benchmark::State& state, Inputs which) {
-  const auto& texts = InputsOf(which).texts;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    double value = std::strtod(texts[i++ & kInputMask].c_str(), nullptr);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverTexts(state, which, [](const std::string& text) { return std::strtod(text.c_str(), nullptr); });
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The 17 significant digits
 
 void DigitsQuorvel(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    DigitString digits = DigitStringOf(values[i++ & kInputMask]);
-    benchmark::DoNotOptimize(digits);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return DigitStringOf(value); });
 }
-
 // The exact expansion the fast generator falls back on near a rounding boundary.
 void DigitsQuorvelExact(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const double value = values[i++ & kInputMask];
-    DigitString digits = value == 0 ? DigitString{} : DigitStringOfExact(value);
-    benchmark::DoNotOptimize(digits);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return value == 0 ? DigitString{} : DigitStringOfExact(value); });
 }
-
 void DigitsToChars(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  char text[64];
-  for (auto _ : state) {
-    auto result = std::to_chars(text, text + sizeof text, values[i++ & kInputMask], std::chars_format::scientific, 16);
-    benchmark::DoNotOptimize(result);
-    benchmark::DoNotOptimize(text);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) {
+    return std::to_chars(scratch[0], scratch[0] + 64, value, std::chars_format::scientific, 16).ptr;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Fixed-point text with 9 decimals
 
 void FixedQuorvelTo(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  char text[kMaxNumberText];
-  for (auto _ : state) {
-    char* end = FormatFixedTo(text, values[i++ & kInputMask], kFixedDecimals);
-    benchmark::DoNotOptimize(end);
-    benchmark::DoNotOptimize(text);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return FormatFixedTo(scratch[0], value, kFixedDecimals); });
 }
-
 void FixedQuorvelString(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    std::string text = FormatFixed(values[i++ & kInputMask], kFixedDecimals);
-    benchmark::DoNotOptimize(text);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return FormatFixed(value, kFixedDecimals); });
 }
-
 void FixedSnprintf(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  char text[kMaxNumberText];
-  for (auto _ : state) {
-    int n = std::snprintf(text, sizeof text, "%.9f", values[i++ & kInputMask]);
-    benchmark::DoNotOptimize(n);
-    benchmark::DoNotOptimize(text);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return std::snprintf(scratch[0], kMaxNumberText, "%.9f", value); });
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Scientific text, six decimals
 
 void ScientificQuorvelTo(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  char text[kMaxNumberText];
-  for (auto _ : state) {
-    char* end = FormatScientificTo(text, values[i++ & kInputMask]);
-    benchmark::DoNotOptimize(end);
-    benchmark::DoNotOptimize(text);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return FormatScientificTo(scratch[0], value); });
 }
-
 void ScientificQuorvelString(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    std::string text = FormatScientific(values[i++ & kInputMask]);
-    benchmark::DoNotOptimize(text);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return FormatScientific(value); });
 }
-
 void ScientificSnprintf(benchmark::State& state, Inputs which) {
-  const auto& values = InputsOf(which).values;
-  std::size_t i = 0;
-  char text[64];
-  for (auto _ : state) {
-    int n = std::snprintf(text, sizeof text, "%E", values[i++ & kInputMask]);
-    benchmark::DoNotOptimize(n);
-    benchmark::DoNotOptimize(text);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverValues(state, which, [](double value) { return std::snprintf(scratch[0], kMaxNumberText, "%E", value); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -250,55 +180,27 @@ void ScientificSnprintf(benchmark::State& state, Inputs which) {
 
 // As the dialog and quorvel-cli run it: three strings.
 void ToHexQuorvelStrings(benchmark::State& state, Inputs which) {
-  const auto& texts = InputsOf(which).texts;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    ToHexTexts result = ConvertDecimalToHex(texts[i++ & kInputMask]);
-    benchmark::DoNotOptimize(result);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverTexts(state, which, [](const std::string& text) { return ConvertDecimalToHex(text); });
 }
-
-// The same chain into fixed buffers, as the batch routine would run it.
+// The same chain into fixed buffers, as the batch routine runs it.
 void ToHexQuorvelBuffers(benchmark::State& state, Inputs which) {
-  const auto& texts = InputsOf(which).texts;
-  std::size_t i = 0;
-  char double_hex[16];
-  char single_hex[8];
-  char scientific[kMaxNumberText];
-  for (auto _ : state) {
-    const DecimalPatterns p = PatternsOfDecimal(texts[i++ & kInputMask]);
-    FormatHex8To(FormatHex8To(double_hex, p.double_bits.high, true), p.double_bits.low, true);
-    FormatHex8To(single_hex, p.single_bits, true);
-    char* end = FormatScientificTo(scientific, p.value);
-    benchmark::DoNotOptimize(end);
-    benchmark::DoNotOptimize(double_hex);
-    benchmark::DoNotOptimize(single_hex);
-    benchmark::DoNotOptimize(scientific);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  OverTexts(state, which, [](const std::string& text) {
+    const DecimalPatterns p = PatternsOfDecimal(text);
+    FormatHex8To(FormatHex8To(scratch[0], p.double_bits.high, true), p.double_bits.low, true);
+    FormatHex8To(scratch[1], p.single_bits, true);
+    return FormatScientificTo(scratch[2], p.value);
+  });
 }
-
 void ToHexLibc(benchmark::State& state, Inputs which) {
-  const auto& texts = InputsOf(which).texts;
-  std::size_t i = 0;
-  char double_hex[20];
-  char single_hex[12];
-  char scientific[64];
-  for (auto _ : state) {
-    const double value = std::strtod(texts[i++ & kInputMask].c_str(), nullptr);
+  OverTexts(state, which, [](const std::string& text) {
+    const double value = std::strtod(text.c_str(), nullptr);
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto single = std::bit_cast<std::uint32_t>(static_cast<float>(value));
-    std::snprintf(double_hex, sizeof double_hex, "%08X%08X", static_cast<unsigned>(bits >> 32),
+    std::snprintf(scratch[0], kMaxNumberText, "%08X%08X", static_cast<unsigned>(bits >> 32),
                   static_cast<unsigned>(bits));
-    std::snprintf(single_hex, sizeof single_hex, "%08X", static_cast<unsigned>(single));
-    int n = std::snprintf(scientific, sizeof scientific, "%E", value);
-    benchmark::DoNotOptimize(n);
-    benchmark::DoNotOptimize(double_hex);
-    benchmark::DoNotOptimize(single_hex);
-    benchmark::DoNotOptimize(scientific);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    std::snprintf(scratch[1], kMaxNumberText, "%08X", static_cast<unsigned>(single));
+    return std::snprintf(scratch[2], kMaxNumberText, "%E", value);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------
