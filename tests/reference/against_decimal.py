@@ -2,7 +2,8 @@
 """quorvel-cli against a slow, independent reference built on Python's exact decimal arithmetic.
 
 Random double patterns go through `double-to-float` at several decimal counts, random decimal texts
-through `to-hex`, random single patterns through `single-to-float`. The reference takes the exact value of
+through `to-hex`, random single patterns through `single-to-float`, and all three kinds through the
+three layouts of `batch`. The reference takes the exact value of
 each double (decimal.Decimal of a float is exact), rounds it to 17 significant digits half away from zero,
 then to the printed places half away from zero; it shares no code with the program.
 
@@ -10,11 +11,13 @@ Usage: against_decimal.py PATH/TO/quorvel-cli [COUNT] [SEED]
 """
 import decimal
 import math
+import os
 import random
 import re
 import struct
 import subprocess
 import sys
+import tempfile
 
 decimal.getcontext().prec = 2000
 D = decimal.Decimal
@@ -114,9 +117,63 @@ def leading_number(text):
     return float(match.group(0))
 
 
+def narrow(pattern):
+    """binary32 pattern of a double pattern; a NaN keeps its sign and top payload and becomes quiet."""
+    if pattern & 0x7FF0000000000000 == 0x7FF0000000000000 and pattern & 0x000FFFFFFFFFFFFF:
+        return ((pattern >> 32) & 0x80000000) | 0x7FC00000 | ((pattern & 0x000FFFFFFFFFFFFF) >> 29)
+    return single_pattern_of(double_of(pattern))
+
+
+def check_batch(cli, rng, count, failures):
+    """The batch routine's three layouts through `quorvel-cli batch`, line by line."""
+    with tempfile.TemporaryDirectory() as folder:
+        def convert(direction, precision, decimals, lines):
+            source, target = os.path.join(folder, "in.txt"), os.path.join(folder, "out.txt")
+            with open(source, "w") as f:
+                f.write("".join(line + "\n" for line in lines))
+            subprocess.run([cli, "batch", direction, source, target, str(decimals), precision],
+                           stdout=subprocess.DEVNULL, check=True)
+            with open(target, "rb") as f:
+                written = f.read().decode().split("\r\n")[:-1]
+            if len(written) != len(lines):
+                failures.append(f"batch {direction} {precision}: {len(written)} lines for {len(lines)}")
+            return written
+
+        texts = [random_decimal_text(rng) for _ in range(count)]
+        for decimals in (9, 0):
+            for text, line in zip(texts, convert("0", "0", decimals, texts)):
+                value = float(text)
+                p = pattern_of(value)
+                want = f";\t\t{fixed(p, decimals)};\t\t{p:016x};\t\t{single_pattern_of(value):08x};"
+                if line != want:
+                    failures.append(f"batch 0 {decimals} {text}: got {line!r}, want {want!r}")
+        singles = [rng.getrandbits(32) for _ in range(count)]
+        for single, line in zip(singles, convert("1", "0", 9, [f"{s:08X}" for s in singles])):
+            want = f"{single:08X};\t\t{fixed(widen(single), 9)}"
+            if line != want:
+                failures.append(f"batch 1 single {single:08X}: got {line!r}, want {want!r}")
+        patterns = [random_pattern(rng) for _ in range(count)]
+        for p, line in zip(patterns, convert("1", "1", 9, [f"{p:016X}" for p in patterns])):
+            value_text = fixed(p, 9)
+            want = f"{p:016X};\t\t{value_text};\t\t{narrow(p):08x};\t\t{value_text}"
+            if line != want:
+                failures.append(f"batch 1 double {p:016X}: got {line!r}, want {want!r}")
+    return 4 * count
+
+
+def random_decimal_text(rng):
+    mantissa = str(rng.randint(0, 10**rng.randint(1, 25)))
+    point = rng.randint(0, len(mantissa))
+    return (("-" if rng.random() < 0.3 else "") + mantissa[:point] + "." + mantissa[point:] +
+            (f"e{rng.randint(-330, 310)}" if rng.random() < 0.5 else ""))
+
+
 def run(cli, args, lines):
     out = subprocess.run([cli, *args], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True)
-    return out.stdout.splitlines()
+    rows = out.stdout.splitlines()
+    if len(rows) != len(lines):
+        sys.exit(f"{' '.join(args)}: {len(rows)} rows for {len(lines)} lines")
+    return rows
 
 
 def random_pattern(rng):
@@ -149,12 +206,7 @@ def main():
             if (got_fixed, got_scientific, got_single) != want:
                 failures.append(f"double-to-float --decimals {decimals} {p:016X}: got {row!r}, want {want}")
 
-    texts = []
-    for _ in range(count):
-        mantissa = str(rng.randint(0, 10**rng.randint(1, 25)))
-        point = rng.randint(0, len(mantissa))
-        texts.append(("-" if rng.random() < 0.3 else "") + mantissa[:point] + "." + mantissa[point:] +
-                     (f"e{rng.randint(-330, 310)}" if rng.random() < 0.5 else ""))
+    texts = [random_decimal_text(rng) for _ in range(count)]
     for text, row in zip(texts, run(cli, ["to-hex"], texts)):
         value = float(text)
         p = pattern_of(value)
@@ -169,9 +221,9 @@ def main():
         if tuple(row.split("\t")) != want:
             failures.append(f"single-to-float {single:08X}: got {row!r}, want {want}")
 
+    checked = count * 7 + check_batch(cli, rng, count // 4, failures)
     for line in failures[:20]:
         print(line)
-    checked = count * 7
     print(f"{checked - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
