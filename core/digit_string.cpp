@@ -121,8 +121,7 @@ u64 Extract64(const u64 (&words)[3], int from) {
   return low;
 }
 
-// Writes the 17 digits of `value` (10^16 <= value < 10^17) and returns the count without the
-// trailing zeros, which are dropped.
+// The two digits of every number below 100, so digits are written two at a time.
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -135,6 +134,8 @@ inline void Write8(std::uint32_t v, char* out) {  // v < 10^8
   Write4(v / 10000, out);
   Write4(v % 10000, out + 4);
 }
+// Writes the 17 digits of `value` (10^16 <= value < 10^17) and returns the count without the
+// trailing zeros, which are dropped.
 std::uint8_t WriteSeventeenDigits(u64 value, char* digits) {
   const auto high = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
   const auto low = static_cast<std::uint32_t>(value % 100000000);   // 8 digits
@@ -232,7 +233,8 @@ DigitString DigitStringOf(double value) noexcept {
     integer = Extract64(words, point);
     below_point = Extract64(words, point - 64);
     if (integer >= kLowest17) {
-      // 10^p for 0 <= p <= 55 fits in 128 bits: the product is then exact but for bits below F.
+      // For 0 <= p <= 55 the significant bits of 10^p (those of 5^p) fit in 128: the power is exact,
+      // and so is the product but for the bits below F.
       power_exact = p >= 0 && p <= 55;
       break;
     }
