@@ -10,6 +10,7 @@
 
 #include "app/version.h"
 #include "batch/batch_conversion.h"
+#include "cli/cli_io.h"
 #include "core/conversions.h"
 
 namespace {
@@ -97,28 +98,29 @@ std::optional<Fields> Convert(Command command, std::string_view text, Count deci
   return std::nullopt;
 }
 
-void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+using cli::Err;
+using cli::Out;
 
 int WrongCall(std::string_view why) {
-  Print(stderr, "quorvel-cli: ");
-  Print(stderr, why);
-  Print(stderr, "\n\n");
-  Print(stderr, kUsage);
+  Err("quorvel-cli: ");
+  Err(why);
+  Err("\n\n");
+  Err(kUsage);
   return 2;
 }
 
 int ConvertOne(Command command, std::string_view text, Count decimals) {
   const std::optional<Fields> fields = Convert(command, text, decimals);
   if (!fields) {
-    Print(stderr, kRefusedDoubleText);
-    Print(stderr, "\n");
+    Err(kRefusedDoubleText);
+    Err("\n");
     return 1;
   }
   for (const Field& field : *fields) {
-    Print(stdout, field.name);
-    Print(stdout, "\t");
-    Print(stdout, field.value);
-    Print(stdout, "\n");
+    Out(field.name);
+    Out("\t");
+    Out(field.value);
+    Out("\n");
   }
   return 0;
 }
@@ -126,30 +128,26 @@ int ConvertOne(Command command, std::string_view text, Count decimals) {
 // Every line of standard input, without its LF or CR LF, is one value and gives one row.
 int ConvertLines(Command command, Count decimals) {
   int status = 0;
-  char* line = nullptr;
-  std::size_t capacity = 0;
-  unsigned long number = 0;
-  for (ssize_t length; (length = ::getline(&line, &capacity, stdin)) >= 0;) {
-    ++number;
-    std::string_view text(line, static_cast<std::size_t>(length));
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  cli::LineReader lines;
+  std::string_view text;
+  for (cli::LineReader::Result got; (got = lines.Next(text)) != cli::LineReader::Result::kEnd;) {
+    if (got == cli::LineReader::Result::kError) cli::FailRead(lines);
     const std::optional<Fields> fields = Convert(command, text, decimals);
     if (!fields) {
       // The row still stands, so that rows stay aligned with the input lines.
-      Print(stdout, kRefusedDoubleText);
-      std::fprintf(stderr, "quorvel-cli: line %lu: %.*s\n", number, static_cast<int>(kRefusedDoubleText.size()),
-                   kRefusedDoubleText.data());
+      Out(kRefusedDoubleText);
+      Err("quorvel-cli: line " + std::to_string(lines.LineNumber()) + ": ");
+      Err(kRefusedDoubleText);
+      Err("\n");
       status = 1;
     } else {
       for (std::size_t i = 0; i < fields->size(); ++i) {
-        if (i != 0) Print(stdout, "\t");
-        Print(stdout, (*fields)[i].value);
+        if (i != 0) Out("\t");
+        Out((*fields)[i].value);
       }
     }
-    Print(stdout, "\n");
+    Out("\n");
   }
-  std::free(line);
   return status;
 }
 
@@ -166,25 +164,25 @@ int Run(int argc, char** argv) {
   if (argc < 2) return WrongCall("no command given");
   const std::string_view first = argv[1];
   if (first == "--help" || first == "-h") {
-    Print(stdout, kUsage);
+    Out(kUsage);
     return 0;
   }
   if (first == "--version") {
-    Print(stdout, "quorvel-cli ");
-    Print(stdout, version::kVersionText);
-    Print(stdout, "\n");
+    Out("quorvel-cli ");
+    Out(version::kVersionText);
+    Out("\n");
     return 0;
   }
   if (first == "batch") {
     if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-      Print(stdout, kUsage);
+      Out(kUsage);
       return 0;
     }
     // The routine gets the vector as given, its own check of the count included.
     std::vector<const char*> vector{"quorvel-cli"};
     vector.insert(vector.end(), argv + 2, argv + argc);
     const int result = RunBatchConversion(static_cast<int>(vector.size()), vector.data());
-    std::fflush(stdout);
+    cli::FlushOut();
     return result;
   }
 
@@ -202,7 +200,7 @@ int Run(int argc, char** argv) {
     } else if (arg == "--") {
       options_ended = true;
     } else if (arg == "--help") {
-      Print(stdout, kUsage);
+      Out(kUsage);
       return 0;
     } else if (takes_decimals && arg == "--decimals") {
       if (++i == argc) return WrongCall("--decimals needs a value");
@@ -215,10 +213,13 @@ int Run(int argc, char** argv) {
   }
   if (texts.size() > 1) return WrongCall("more than one TEXT given; quote a text with blanks");
   const int status = texts.empty() ? ConvertLines(*command, decimals) : ConvertOne(*command, texts[0], decimals);
-  std::fflush(stdout);
+  cli::FlushOut();
   return status;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+  cli::GuardStandardDescriptors();
+  cli::Exit(Run(argc, argv));
+}

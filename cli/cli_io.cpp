@@ -1,0 +1,96 @@
+#include "cli/cli_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace quorvel::cli {
+namespace {
+
+// Straight to descriptor 2, unbuffered: the last thing a failing process says.
+void SayOnStandardError(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = ::write(STDERR_FILENO, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+}
+
+}  // namespace
+
+void GuardStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() returns the lowest free descriptor, which is `fd` itself.
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != fd) std::_Exit(1);  // a broken environment: nothing can be reported anywhere
+  }
+}
+
+void FailWrite(int error) {
+  std::string line = "quorvel-cli: write error: ";
+  line += std::strerror(error);
+  line += '\n';
+  SayOnStandardError(line);
+  // No exit handlers: they would only try to flush the stream that failed once more.
+  std::_Exit(1);
+}
+
+void Out(std::string_view text) {
+  if (text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) FailWrite(errno ? errno : EIO);
+}
+
+void Err(std::string_view text) {
+  if (text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size() || std::fflush(stderr) != 0) {
+    std::_Exit(1);  // standard error itself failed: there is nowhere left to say so
+  }
+}
+
+void FlushOut() {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) FailWrite(errno ? errno : EIO);
+}
+
+void Exit(int status) {
+  FlushOut();
+  std::exit(status);
+}
+
+LineReader::~LineReader() { std::free(buffer_); }
+
+LineReader::Result LineReader::Next(std::string_view& line) {
+  errno = 0;
+  const ssize_t length = ::getline(&buffer_, &capacity_, stdin);
+  if (length < 0) {
+    if (std::feof(stdin) && !std::ferror(stdin)) return Result::kEnd;
+    // A read error, or a line that does not fit in memory (ENOMEM): never the end of the input.
+    error_ = errno ? errno : EIO;
+    ++number_;
+    return Result::kError;
+  }
+  ++number_;
+  line = std::string_view(buffer_, static_cast<std::size_t>(length));
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return Result::kLine;
+}
+
+void FailRead(const LineReader& reader) {
+  FlushOut();
+  std::string message = "quorvel-cli: line " + std::to_string(reader.LineNumber()) +
+                        ": read error: " + std::strerror(reader.Error()) + "\n";
+  SayOnStandardError(message);
+  std::_Exit(1);
+}
+
+}  // namespace quorvel::cli
