@@ -5,6 +5,7 @@
 
 #include "app/converter_app.h"
 #include "app/version.h"
+#include "platform/standard_descriptors.h"
 
 CConverterApp theApp;
 
@@ -22,6 +23,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  quorvel::platform::GuardStandardDescriptors();
   if (!HasDisplay()) {
     std::fprintf(stderr, "%s: no display (DISPLAY and WAYLAND_DISPLAY are unset); run it as: xvfb-run -a %s\n",
                  argc > 0 ? argv[0] : "Quorvel", argc > 0 ? argv[0] : "Quorvel");

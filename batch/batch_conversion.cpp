@@ -1,200 +1,207 @@
 #include "batch/batch_conversion.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "core/conversions.h"
 #include "platform/services.h"
-#include "platform/text_file.h"
 
 namespace quorvel {
 namespace {
 
-// A read takes at most this many bytes, stopping after a line feed; a longer line arrives in pieces.
-constexpr std::size_t kReadSize = 1024;  // including the terminator
-constexpr std::size_t kLineBufferSize = 2048;
-// The longest output line: token, separators, two 823-byte fixed texts and a pattern.
-constexpr std::size_t kMaxOutputLine = 16 + 3 + kMaxFixedText + 3 + 8 + 3 + kMaxFixedText + 1;
-static_assert(kMaxOutputLine <= kLineBufferSize);
-
-constexpr std::string_view kSeparator = ";\t\t";
-constexpr std::string_view kRefusedLineText = "\r\n错误的格式或转换的输出格式!!!";
-constexpr std::string_view kSameFileText = "\r\n输入文件和输出文件是同一个文件!!!";
 constexpr std::string_view kErrorCaption = "错误";
 
-enum class Mode { kFloatToHex, kSingleHexToFloat, kDoubleHexToFloat };
-
-// The routine's working storage: static, so a run of any length needs no allocation per line.
-struct Storage {
-  char line[kLineBufferSize];
-  char output[kLineBufferSize];
-  platform::TextFileReader input;
-  platform::TextFileWriter output_file;
-};
-
-Storage& WorkingStorage() {
-  static Storage storage;
-  return storage;
-}
-
 // Diagnostics collect here and reach standard output in blocks: a line per input line adds up.
-struct Diagnostics {
-  char buffer[std::size_t{1} << 16];
-  std::size_t used = 0;
+class Diagnostics {
+ public:
+  void Say(std::string_view text) {
+    if (sizeof buffer_ - used_ < text.size()) HandOver();
+    if (text.size() > sizeof buffer_) {
+      Write(text);
+      return;
+    }
+    std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
+  // Hands what was said to standard output, so that it stands before anything shown or printed next.
+  void HandOver() {
+    Write(std::string_view(buffer_, used_));
+    used_ = 0;
+  }
+
+  void Flush() {
+    HandOver();
+    errno = 0;
+    if (std::fflush(stdout) != 0 && error_ == 0) error_ = errno ? errno : EIO;
+  }
+
+  int error() const { return error_; }
+
+ private:
+  void Write(std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && error_ == 0) error_ = errno ? errno : EIO;
+  }
+
+  char buffer_[std::size_t{1} << 15];
+  std::size_t used_ = 0;
+  int error_ = 0;
 };
-Diagnostics diagnostics;
 
-// Hands what was said to standard output, so it stands before anything shown or printed next.
-void FlushSaid() {
-  std::fwrite(diagnostics.buffer, 1, diagnostics.used, stdout);
-  diagnostics.used = 0;
-}
-
-void FlushStandardOutput() {
-  FlushSaid();
-  std::fflush(stdout);
-}
-
-void Say(std::string_view text) {
-  if (sizeof diagnostics.buffer - diagnostics.used < text.size()) FlushSaid();
-  if (text.size() > sizeof diagnostics.buffer) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return;
+// "read one line :N...\n", with N kept as decimal text and counted up in place: no conversion per line.
+class LineNumberText {
+ public:
+  LineNumberText() {
+    std::memcpy(text_ + kDigitsEnd, kSuffix.data(), kSuffix.size());
+    first_ = kDigitsEnd;
+    Grow('0');
   }
-  std::memcpy(diagnostics.buffer + diagnostics.used, text.data(), text.size());
-  diagnostics.used += text.size();
-}
 
-void SayLineNumber(Word counter) {
-  char text[40] = "read one line :";
-  char* end = text + std::strlen(text);
-  end = std::to_chars(end, end + 11, static_cast<std::int32_t>(counter)).ptr;
-  std::memcpy(end, "...\n", 4);
-  Say(std::string_view(text, static_cast<std::size_t>(end + 4 - text)));
-}
-
-char* Append(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// The token of a line: its bytes before the first carriage return, line feed or NUL.
-std::size_t TokenLength(const char* line) { return std::strcspn(line, "\r\n"); }
-
-// Formats one input line into `out` and returns the end, or nullptr when the line is refused.
-// Layouts, fields separated by ";\t\t", hex in lower case:
-//   float to hex:        ;  fixed(d)  ;  %08x%08x of d  ;  %08x of the single  ;
-//   single hex to float: token  ;  fixed(widened single)
-//   double hex to float: token  ;  fixed(d)  ;  %08x of the single  ;  fixed(d)
-char* ConvertLine(Mode mode, const char* line, Count decimals, char* out) {
-  const std::string_view uncut(line);  // a C string: a NUL ends it
-  switch (mode) {
-    case Mode::kFloatToHex: {
-      const DecimalPatterns p = PatternsOfDecimal(uncut);
-      out = Append(out, kSeparator);
-      out = FormatFixedTo(out, p.value, decimals);
-      out = Append(out, kSeparator);
-      out = FormatHex8To(out, p.double_bits.high, false);
-      out = FormatHex8To(out, p.double_bits.low, false);
-      out = Append(out, kSeparator);
-      out = FormatHex8To(out, p.single_bits, false);
-      return Append(out, ";\n");
+  void Increment() {
+    std::size_t i = kDigitsEnd;
+    while (i-- > first_) {
+      if (text_[i] != '9') {
+        ++text_[i];
+        return;
+      }
+      text_[i] = '0';
     }
-    case Mode::kSingleHexToFloat: {
-      const double value = ValueOfSingleHex(uncut);
-      out = Append(out, uncut.substr(0, TokenLength(line)));
-      out = Append(out, kSeparator);
-      out = FormatFixedTo(out, value, decimals);
-      return Append(out, "\n");
-    }
-    case Mode::kDoubleHexToFloat: {
-      const std::size_t length = TokenLength(line);
-      const std::optional<double> value = ValueOfDoubleHex(uncut, length);
-      if (!value) return nullptr;
-      out = Append(out, uncut.substr(0, length));
-      out = Append(out, kSeparator);
-      char* fixed = out;
-      out = FormatFixedTo(out, *value, decimals);
-      const std::string_view fixed_text(fixed, static_cast<std::size_t>(out - fixed));
-      out = Append(out, kSeparator);
-      out = FormatHex8To(out, SingleToBits(NarrowToSingle(*value)), false);
-      out = Append(out, kSeparator);
-      out = Append(out, fixed_text);
-      return Append(out, "\n");
-    }
+    Grow('1');
   }
-  return nullptr;
+
+  std::string_view line() const {
+    const std::size_t begin = first_ - kPrefix.size();
+    return {text_ + begin, kDigitsEnd + kSuffix.size() - begin};
+  }
+
+ private:
+  static constexpr std::string_view kPrefix = "read one line :";
+  static constexpr std::string_view kSuffix = "...\n";
+  static constexpr std::size_t kDigitsEnd = 15 + 20;  // room for the prefix and 20 digits
+
+  // A carry past the first digit: one more digit in front, and the prefix moves left to meet it.
+  void Grow(char digit) {
+    text_[--first_] = digit;
+    std::memcpy(text_ + first_ - kPrefix.size(), kPrefix.data(), kPrefix.size());
+  }
+
+  char text_[kDigitsEnd + 4];
+  std::size_t first_;
+};
+
+// Says what the run reports as it goes, and passes it on to the caller's observer.
+class Narrator final : public BatchListener {
+ public:
+  Narrator(Diagnostics& said, const BatchSettings& settings) : said_(said), settings_(settings) {}
+
+  void OnStart(std::uint64_t input_size) override {
+    if (settings_.observer) settings_.observer->OnStart(input_size);
+  }
+
+  bool OnLine(std::uint64_t number, std::uint64_t input_position) override {
+    if (settings_.line_diagnostics) {
+      // A line number starts at 1 and rises by one with every call.
+      number_.Increment();
+      said_.Say(number_.line());
+      if (said_.error() != 0 && settings_.stop_when_standard_output_fails) return false;
+    }
+    return settings_.observer == nullptr || settings_.observer->OnLine(number, input_position);
+  }
+
+  void OnDoubleTokenTooLong(std::string_view line) override {
+    said_.Say("Error double float Hex In:");
+    said_.Say(line);
+    said_.Say("\n");
+    if (settings_.observer) settings_.observer->OnDoubleTokenTooLong(line);
+  }
+
+ private:
+  Diagnostics& said_;
+  const BatchSettings& settings_;
+  LineNumberText number_;
+};
+
+struct Refusal {
+  std::string_view diagnostic;  // on standard output
+  std::string_view box_text;    // in the message box captioned "错误"
+};
+
+// What each stop other than the end of the input says. The ';' line has no diagnostic, and the too-long
+// token said its own as it was met.
+Refusal RefusalOf(BatchStatus status) {
+  switch (status) {
+    case BatchStatus::kRefusedLine: return {"", "\r\n错误的格式或转换的输出格式!!!"};
+    case BatchStatus::kDoubleTokenTooLong: return {"", "\r\n双精度hex超过16字节!!!"};
+    case BatchStatus::kOutputNotCreated: return {"create output file failed\n", "\r\n创建输出文件失败!!!"};
+    case BatchStatus::kInputNotOpened: return {"open input file failed\n", "\r\n打开输入文件失败!!!"};
+    case BatchStatus::kReadFailed: return {"read input file failed\n", "\r\n读取输入文件失败!!!"};
+    case BatchStatus::kWriteFailed: return {"write output file failed\n", "\r\n写入输出文件失败!!!"};
+    case BatchStatus::kSameFile: return {"input and output are the same file\n", "\r\n输入文件和输出文件是同一个文件!!!"};
+    case BatchStatus::kDone:
+    case BatchStatus::kStopped: break;
+  }
+  return {"", ""};
 }
 
 }  // namespace
 
-int RunBatchConversion(int argc, const char* const* argv) {
-  Say("Welcome to use this tool,support by Tavrenko!\n");
+int RunBatchConversion(int argc, const char* const* argv, const BatchSettings& settings, BatchReport& report) {
+  report = BatchReport{};
+  // On the stack, like the run's own storage: one call, one conversion, nothing shared with the next.
+  Diagnostics said;
+  const auto finish = [&](int result) {
+    report.standard_output_error = said.error();
+    return result;
+  };
+
+  said.Say("Welcome to use this tool,support by Tavrenko!\n");
   if (argc < 6) {
-    Say("err input\n");
-    FlushStandardOutput();
-    return 1;
+    said.Say("err input\n");
+    said.Flush();
+    report.arguments_refused = true;
+    return finish(1);
   }
-  // The slots are read once, before any file is opened.
+  // The slots are read once, before any file is opened; "1" is compared as a whole text.
   const bool hex_to_float = std::strcmp(argv[1], "1") == 0;
-  const Count decimals = ParseCount(argv[4]);
   const bool double_precision = std::strcmp(argv[5], "1") == 0;
-  const Mode mode = !hex_to_float      ? Mode::kFloatToHex
-                    : double_precision ? Mode::kDoubleHexToFloat
-                                       : Mode::kSingleHexToFloat;
-  const char* const input_path = argv[2];
-  const char* const output_path = argv[3];
+  const BatchJob job{
+      .direction = !hex_to_float      ? BatchDirection::kFloatToHex
+                   : double_precision ? BatchDirection::kDoubleHexToFloat
+                                      : BatchDirection::kSingleHexToFloat,
+      .input_path = argv[2],
+      .output_path = argv[3],
+      .decimals = ParseCount(argv[4]),
+  };
 
-  // Creating the output empties it: refuse before that when it is the input itself.
-  if (platform::IsSameFile(input_path, output_path)) {
-    Say("input and output are the same file\n");
-    FlushStandardOutput();
-    platform::MessageBox(nullptr, kSameFileText, kErrorCaption, platform::kMbOk);
-    return 1;
+  Narrator narrator(said, settings);
+  report.outcome = RunBatchJob(job, narrator);
+  const BatchStatus status = report.outcome.status;
+  if (status == BatchStatus::kDone) {
+    said.Say("input a char to exit\n");
+    said.HandOver();  // into the stream's own buffer; the stream is not flushed on this path
+    return finish(0);
   }
+  if (status == BatchStatus::kStopped) {
+    said.Flush();
+    return finish(1);
+  }
+  const Refusal refusal = RefusalOf(status);
+  said.Say(refusal.diagnostic);
+  // The lines stand on standard output before the box is shown.
+  if (status == BatchStatus::kRefusedLine) {
+    said.HandOver();
+  } else {
+    said.Flush();
+  }
+  platform::MessageBox(nullptr, refusal.box_text, kErrorCaption, platform::kMbOk);
+  return finish(status == BatchStatus::kRefusedLine ? 0 : 1);
+}
 
-  Storage& s = WorkingStorage();
-  if (!s.output_file.Create(output_path)) {
-    Say("create output file failed\n");
-    FlushStandardOutput();
-    return 1;
-  }
-  if (!s.input.Open(input_path)) {
-    Say("open input file failed\n");
-    s.output_file.Close();
-    FlushStandardOutput();
-    return 1;
-  }
-
-  Word counter = 0;
-  while (s.input.ReadLine(s.line, kReadSize) != 0) {
-    if (s.line[0] == ';') {
-      FlushSaid();
-      platform::MessageBox(nullptr, kRefusedLineText, kErrorCaption, platform::kMbOk);
-      s.input.Close();
-      s.output_file.Close();
-      return 0;
-    }
-    SayLineNumber(++counter);
-    const char* end = ConvertLine(mode, s.line, decimals, s.output);
-    if (end == nullptr) {
-      Say("Error double float Hex In:");
-      Say(s.line);
-      Say("\n");
-      s.input.Close();
-      s.output_file.Close();
-      FlushStandardOutput();
-      return 1;
-    }
-    s.output_file.Write(std::string_view(s.output, static_cast<std::size_t>(end - s.output)));
-  }
-  s.input.Close();
-  s.output_file.Close();
-  Say("input a char to exit\n");
-  FlushSaid();  // into the stream's own buffer; the stream is not flushed on this path
-  return 0;
+int RunBatchConversion(int argc, const char* const* argv) {
+  BatchReport ignored;
+  return RunBatchConversion(argc, argv, BatchSettings{}, ignored);
 }
 
 }  // namespace quorvel

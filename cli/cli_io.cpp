@@ -1,6 +1,5 @@
 #include "cli/cli_io.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,15 +22,6 @@ void SayOnStandardError(std::string_view text) {
 }
 
 }  // namespace
-
-void GuardStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // open() returns the lowest free descriptor, which is `fd` itself.
-    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (opened != fd) std::_Exit(1);  // a broken environment: nothing can be reported anywhere
-  }
-}
 
 void FailWrite(int error) {
   std::string line = "quorvel-cli: write error: ";

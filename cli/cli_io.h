@@ -10,11 +10,6 @@
 
 namespace quorvel::cli {
 
-// Opens descriptors 0, 1 and 2 on /dev/null where they are closed at start, as if redirected there, so
-// that no file the run opens later can take their place and receive what is meant for the streams.
-// Call first thing in main.
-void GuardStandardDescriptors();
-
 // Writes to standard output (buffered) or standard error; a failure ends the process with status 1.
 void Out(std::string_view text);
 void Err(std::string_view text);

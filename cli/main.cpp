@@ -9,48 +9,15 @@
 #include <vector>
 
 #include "app/version.h"
-#include "batch/batch_conversion.h"
+#include "cli/batch_command.h"
 #include "cli/cli_io.h"
+#include "cli/usage.h"
 #include "core/conversions.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
 using namespace quorvel;
-
-constexpr std::string_view kUsage =
-    "Usage: quorvel-cli COMMAND [--decimals N] [--] [TEXT]\n"
-    "\n"
-    "Converts between decimal text and IEEE 754 bit patterns, as the Quorvel dialog does.\n"
-    "\n"
-    "Commands and the lines they print (name, a tab, the value):\n"
-    "  to-hex TEXT             double_hex, single_hex, scientific of a decimal value\n"
-    "  single-to-float HEX     double_hex, float, scientific of a single-precision pattern\n"
-    "  double-to-float HEX     float, scientific, single_hex of a double-precision pattern;\n"
-    "                          single_hex is the pattern of the float text as printed.\n"
-    "                          A text over 16 bytes is refused: exit status 1\n"
-    "  code HEX                signed, unsigned readings of a 32-bit machine-code word\n"
-    "  signed INT              machine_code, unsigned, signed of a signed decimal integer\n"
-    "  batch DIRECTION INPUT OUTPUT DECIMALS PRECISION\n"
-    "                          converts the text file INPUT line by line into OUTPUT.\n"
-    "                          DIRECTION \"1\": hex patterns to decimal values, anything else:\n"
-    "                          decimal values to patterns. DECIMALS: decimals of every\n"
-    "                          fixed-point field. PRECISION \"1\": double-precision patterns,\n"
-    "                          anything else: single (read for DIRECTION \"1\" only).\n"
-    "                          Progress goes to standard output; the exit status is the\n"
-    "                          routine's result (0 done, 1 stopped).\n"
-    "\n"
-    "TEXT is taken exactly as typed into a dialog field: not trimmed, possibly empty. A TEXT\n"
-    "that begins with '-' is a value (-314.15926); \"--\" ends the options.\n"
-    "Without TEXT, every line of standard input is one value and gives one row of the same\n"
-    "fields, tab-separated, without names.\n"
-    "\n"
-    "Options:\n"
-    "  --decimals N    decimals of the float field (single-to-float, double-to-float);\n"
-    "                  read as the dialog reads it, default 9\n"
-    "  --help          this text\n"
-    "  --version       the version\n"
-    "\n"
-    "Exit status: 0 converted, 1 a text was refused, 2 a wrong call.\n";
 
 constexpr std::string_view kRefusedDoubleText = "错误的格式输入!!!";
 
@@ -100,14 +67,8 @@ std::optional<Fields> Convert(Command command, std::string_view text, Count deci
 
 using cli::Err;
 using cli::Out;
-
-int WrongCall(std::string_view why) {
-  Err("quorvel-cli: ");
-  Err(why);
-  Err("\n\n");
-  Err(kUsage);
-  return 2;
-}
+using cli::WrongCall;
+using cli::kUsage;
 
 int ConvertOne(Command command, std::string_view text, Count decimals) {
   const std::optional<Fields> fields = Convert(command, text, decimals);
@@ -173,18 +134,7 @@ int Run(int argc, char** argv) {
     Out("\n");
     return 0;
   }
-  if (first == "batch") {
-    if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-      Out(kUsage);
-      return 0;
-    }
-    // The routine gets the vector as given, its own check of the count included.
-    std::vector<const char*> vector{"quorvel-cli"};
-    vector.insert(vector.end(), argv + 2, argv + argc);
-    const int result = RunBatchConversion(static_cast<int>(vector.size()), vector.data());
-    cli::FlushOut();
-    return result;
-  }
+  if (first == "batch") return cli::RunBatchCommand(argc - 2, argv + 2);
 
   const std::optional<Command> command = CommandNamed(first);
   if (!command) return WrongCall("unknown command '" + std::string(first) + "'");
@@ -220,6 +170,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::GuardStandardDescriptors();
+  quorvel::platform::GuardStandardDescriptors();
   cli::Exit(Run(argc, argv));
 }

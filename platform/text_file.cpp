@@ -16,6 +16,11 @@ constexpr char kEndOfText = 0x1A;
 
 }  // namespace
 
+TextFileCalls& CurrentTextFileCalls() {
+  static TextFileCalls calls{::read, ::write};
+  return calls;
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TextFileReader::TextFileReader() : block_(new char[kBlockSize]) {}
@@ -23,94 +28,122 @@ TextFileReader::~TextFileReader() { Close(); }
 
 bool TextFileReader::Open(const char* path) {
   Close();
+  error_ = 0;
+  ended_ = file_ended_ = false;
+  begin_ = end_ = 0;
+  consumed_ = size_ = 0;
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
+  if (fd_ < 0) {
+    error_ = errno;
+    return false;
+  }
   struct stat info;
   if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    error_ = S_ISDIR(info.st_mode) ? EISDIR : errno;
     Close();
     return false;
   }
-  ended_ = file_ended_ = false;
-  begin_ = end_ = 0;
+  if (S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
   return true;
 }
 
+bool TextFileReader::IsSameFileAs(const char* path) const {
+  struct stat mine, other;
+  if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path, &other) != 0) return false;
+  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
+// Nothing was written through this descriptor, so its close has nothing to report.
 void TextFileReader::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
 
 void TextFileReader::Fill(std::size_t count) {
+  count = std::min(count, kBlockSize);
   if (end_ - begin_ >= count || file_ended_) return;
   std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
   while (end_ < count && !file_ended_) {
-    const ssize_t got = ::read(fd_, block_.get() + end_, kBlockSize - end_);
+    const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kBlockSize - end_);
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
-    } else if (got < 0 && errno == EINTR) {
-      continue;
-    } else {
+      consumed_ += static_cast<std::uint64_t>(got);
+    } else if (got == 0) {
+      file_ended_ = true;
+    } else if (errno != EINTR) {
+      error_ = errno;
       file_ended_ = true;
     }
   }
 }
 
 std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
-  std::size_t length = 0;
   if (size == 0) return 0;
-  while (length + 1 < size && !ended_) {
-    Fill(2);  // a carriage return needs the byte after it
-    if (begin_ == end_) {
-      ended_ = true;
-      break;
-    }
-    // Copy plain bytes in one go up to the next byte that needs a look.
-    const char* from = block_.get() + begin_;
-    std::size_t run = std::min(end_ - begin_, size - 1 - length);
-    const auto before = [from](char byte, std::size_t limit) {
-      const void* found = std::memchr(from, byte, limit);
-      return found ? static_cast<std::size_t>(static_cast<const char*>(found) - from) : limit;
-    };
-    const std::size_t plain = before(kEndOfText, before('\r', before('\n', run)));
-    std::memcpy(buffer + length, from, plain);
-    length += plain;
-    begin_ += plain;
-    if (plain == run) continue;
-
-    const char c = block_[begin_];
-    if (c == kEndOfText) {
-      ended_ = true;
-      break;
-    }
-    if (c == '\r') {
-      Fill(2);
-      if (end_ - begin_ >= 2 && block_[begin_ + 1] == '\n') ++begin_;  // CR LF reads as LF
-    }
-    buffer[length++] = block_[begin_++];
-    if (buffer[length - 1] == '\n') break;
+  buffer[0] = '\0';
+  if (ended_) return 0;
+  const std::size_t limit = size - 1;
+  // The line, and the LF after a CR at its limit: CR LF reads as one byte.
+  Fill(limit + 1);
+  if (error_ != 0 || begin_ == end_) {
+    // Half a line is not a line: a failed read ends the input with nothing more handed out.
+    ended_ = true;
+    return 0;
   }
+  const char* const from = block_.get() + begin_;
+  const std::size_t available = end_ - begin_;
+
+  std::size_t take = std::min(available, limit);  // bytes of the file this read consumes
+  bool crlf = false;
+  if (const void* found = std::memchr(from, '\n', std::min(available, limit + 1))) {
+    const std::size_t line_feed = static_cast<std::size_t>(static_cast<const char*>(found) - from);
+    crlf = line_feed > 0 && from[line_feed - 1] == '\r';
+    // A line feed one past the limit fits only as the second byte of a CR LF.
+    if (line_feed < limit || crlf) take = line_feed + 1;
+  }
+  if (const void* eot = std::memchr(from, kEndOfText, take)) {
+    take = static_cast<std::size_t>(static_cast<const char*>(eot) - from);
+    crlf = false;
+    ended_ = true;
+  }
+  const std::size_t length = crlf ? take - 1 : take;
+  std::memcpy(buffer, from, length);
+  if (crlf) buffer[length - 1] = '\n';
   buffer[length] = '\0';
+  begin_ += take;
   return length;
 }
 
 // ---------------------------------------------------------------------------------------------------
 
 TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]) {}
+
 TextFileWriter::~TextFileWriter() { Close(); }
 
 bool TextFileWriter::Create(const char* path) {
-  Close();
-  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ >= 0) ::close(fd_);
   used_ = 0;
+  error_ = 0;
+  written_ = 0;
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) error_ = errno;
   return fd_ >= 0;
 }
 
-void TextFileWriter::Write(std::string_view text) {
+char* TextFileWriter::Reserve(std::size_t most) {
+  if (error_ != 0 || most > kBlockSize) return nullptr;
+  if (kBlockSize - used_ < most && !Flush()) return nullptr;
+  return block_.get() + used_;
+}
+
+void TextFileWriter::Commit(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
+
+bool TextFileWriter::Write(std::string_view text) {
+  if (error_ != 0) return false;
   while (!text.empty()) {
     // Take no more than fits if every byte were a line feed and doubled.
-    if (kBlockSize - used_ < 2) Flush();
+    if (kBlockSize - used_ < 2 && !Flush()) return false;
     const std::size_t room = (kBlockSize - used_) / 2;
     std::string_view part = text.substr(0, std::min(room, text.size()));
     text.remove_prefix(part.size());
@@ -129,34 +162,34 @@ void TextFileWriter::Write(std::string_view text) {
     }
     used_ = static_cast<std::size_t>(out - block_.get());
   }
+  return true;
 }
 
-void TextFileWriter::Flush() {
+bool TextFileWriter::Flush() {
   std::size_t done = 0;
-  while (fd_ >= 0 && done < used_) {
-    const ssize_t wrote = ::write(fd_, block_.get() + done, used_ - done);
+  while (error_ == 0 && done < used_) {
+    const ssize_t wrote = CurrentTextFileCalls().write(fd_, block_.get() + done, used_ - done);
     if (wrote > 0) {
       done += static_cast<std::size_t>(wrote);
-    } else if (!(wrote < 0 && errno == EINTR)) {
-      break;  // lost, as a text stream's write errors are
+      written_ += static_cast<std::uint64_t>(wrote);
+    } else if (wrote == 0) {
+      error_ = EIO;  // the system took nothing and said nothing: no progress is possible
+    } else if (errno != EINTR) {
+      error_ = errno;
     }
   }
   used_ = 0;
+  return error_ == 0;
 }
 
-void TextFileWriter::Close() {
-  if (fd_ < 0) return;
-  Flush();
-  ::close(fd_);
+bool TextFileWriter::Close() {
+  if (fd_ < 0) return error_ == 0;
+  const bool flushed = error_ == 0 && Flush();
+  // A network or quota-checked file system may report a lost write only here.
+  // (EINTR from close still closes the descriptor on Linux and loses nothing.)
+  if (::close(fd_) != 0 && errno != EINTR && error_ == 0) error_ = errno;
   fd_ = -1;
-}
-
-// ---------------------------------------------------------------------------------------------------
-
-bool IsSameFile(const char* a, const char* b) {
-  struct stat first, second;
-  if (::stat(a, &first) != 0 || ::stat(b, &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return flushed && error_ == 0;
 }
 
 }  // namespace quorvel::platform

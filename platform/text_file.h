@@ -2,14 +2,27 @@
 //
 // Reading: a carriage return directly before a line feed is dropped, a lone carriage return stays,
 // and a byte 0x1A ends the input. Writing: every line feed goes out as carriage return and line feed.
-// Both sides buffer in large blocks and never allocate after opening.
+// Both sides buffer in large blocks and never allocate after construction. Every failure of the system
+// is kept (as an errno value) and reported, never taken for the end of the input or for success.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
 namespace quorvel::platform {
+
+// The system calls behind both streams, in one place so that a test can make a read or a write fail on
+// demand (a disk that fills up after some lines, a device that stops answering) without special mounts.
+struct TextFileCalls {
+  ssize_t (*read)(int fd, void* buffer, std::size_t size);
+  ssize_t (*write)(int fd, const void* buffer, std::size_t size);
+};
+// The calls in force: the system's own unless a test has put others in.
+TextFileCalls& CurrentTextFileCalls();
 
 class TextFileReader {
  public:
@@ -18,53 +31,84 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // Opens `path` for reading ("r"). False when it cannot be opened or is not a regular file or device.
+  // Opens `path` for reading ("r"): a regular file, a device, a pipe or a socket. False when it
+  // cannot be opened or is a folder; `Error()` then tells why.
   bool Open(const char* path);
   bool IsOpen() const { return fd_ >= 0; }
 
   // Reads at most size - 1 bytes into `buffer`, stopping after a line feed, and terminates them with a
-  // NUL (as fgets does). Returns the bytes read, 0 at the end of the input.
+  // NUL (as fgets does). Returns the bytes read, 0 at the end of the input or after a read error. Once
+  // a read has failed, `Failed()` is true and the bytes of the unfinished line are not handed out.
   std::size_t ReadLine(char* buffer, std::size_t size);
+  bool Failed() const { return error_ != 0; }
+
+  // The bytes of the file consumed by the reads so far, line ends as they stand in the file.
+  std::uint64_t Position() const { return consumed_ - (end_ - begin_); }
+  // The size of a regular file when it was opened; 0 for anything else.
+  std::uint64_t Size() const { return size_; }
+
+  // Whether `path` names the very file this reader has open (device and inode), however it is spelt.
+  bool IsSameFileAs(const char* path) const;
+
+  // The errno value of the last failure, 0 when there was none.
+  int Error() const { return error_; }
 
   void Close();
 
  private:
-  // Makes at least `count` unread bytes available unless the file ends first.
+  // Makes at least `count` unread bytes available unless the file ends or fails first.
   void Fill(std::size_t count);
 
   int fd_ = -1;
+  int error_ = 0;
   bool ended_ = false;       // 0x1A seen, end of file, or a read error
   bool file_ended_ = false;  // nothing more to read from the file itself
   std::unique_ptr<char[]> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t consumed_ = 0;  // bytes read from the file into the block
+  std::uint64_t size_ = 0;
 };
 
 class TextFileWriter {
  public:
   TextFileWriter();
+  // Writes what is buffered and closes an open file, with nobody left to tell of a failure: callers
+  // that care call Close() themselves.
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  // Creates `path`, or empties it when it exists ("w").
+  // Creates `path`, or empties it when it exists ("w"). False when it cannot; `Error()` tells why.
   bool Create(const char* path);
   bool IsOpen() const { return fd_ >= 0; }
 
-  // Writes the bytes, each line feed as CR LF. Write errors are not reported.
-  void Write(std::string_view text);
-  void Close();
+  // Writes the bytes, each line feed as CR LF. False once any write to the file has failed (a full
+  // disk, a file size limit, an I/O error); nothing more is written after that.
+  bool Write(std::string_view text);
+
+  // The fast way for a caller that writes its own line ends: room for `most` bytes (at most 64 KiB)
+  // in the write buffer, taken as they stand, or nullptr once a write has failed. Commit() takes the
+  // bytes put there, up to `end`.
+  char* Reserve(std::size_t most);
+  void Commit(const char* end);
+  // Writes what is buffered and closes the file. False when that or any earlier write failed, or the
+  // system reported an error at the close.
+  bool Close();
+
+  // The errno value of the first failure, 0 when there was none.
+  int Error() const { return error_; }
+  // The bytes that reached the file so far (not those still in the buffer).
+  std::uint64_t Written() const { return written_; }
 
  private:
-  void Flush();
+  bool Flush();
 
   int fd_ = -1;
+  int error_ = 0;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
+  std::uint64_t written_ = 0;
 };
-
-// True when both paths name an existing file and it is one and the same (device and inode), however
-// each path spells it.
-bool IsSameFile(const char* a, const char* b);
 
 }  // namespace quorvel::platform

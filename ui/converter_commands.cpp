@@ -138,13 +138,16 @@ void CConverterDlg::ConvertFile(const char* direction) {
     const std::string precisionText = DecimalText(m_nPrecision);
     const char* const argv[] = {kBatchProgramName,  direction,         inputPath.c_str(),
                                 outputPath.c_str(), decimalsText.c_str(), precisionText.c_str()};
-    // On this thread: the routine's storage is static, and the only window it can open, its message
-    // box, is modal to the whole application, so no second run can start inside this one. Its result
-    // is not shown: its message box is the user's only sign of a refused file, and the output is
-    // opened whatever it did.
-    quorvel::RunBatchConversion(static_cast<int>(std::size(argv)), argv);
-    platform::Sleep(kPauseBeforeOpeningMs);
-    platform::OpenWithDefaultApplication(outputPath);
+    // On this thread: a run's storage is its own, and the only window it can open, its message box,
+    // is modal to the whole application, so no second run can start inside this one. Every refusal
+    // shows its own box; the output is opened only when the run wrote to it, so that an old file is
+    // never shown as this run's result.
+    quorvel::BatchReport report;
+    quorvel::RunBatchConversion(static_cast<int>(std::size(argv)), argv, quorvel::BatchSettings{}, report);
+    if (report.outcome.WroteOutput()) {
+      platform::Sleep(kPauseBeforeOpeningMs);
+      platform::OpenWithDefaultApplication(outputPath);
+    }
   }
   UpdateData(FALSE);
 }

@@ -423,20 +423,23 @@ TEST_F(BatchTest, CrLfAcrossTheReadersBlock) {
 
 TEST_F(BatchTest, LineBeginningWithSemicolonStopsTheRun) {
   const std::string one_float = ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n";
+  const std::string kept = "old contents\r\n";
   const struct {
     const char* what;
     Mode mode;
     const char* input;
-    std::string output;
+    std::string output;  // what out.txt holds afterwards; it held `kept` before
     int lines_read;
   } cases[] = {
       {"after a good line", kFloatToHex, "1\n;x\n2\n", one_float, 1},
-      {"on the first line", kFloatToHex, ";\n1\n", "", 0},
+      // Refused before the output is touched: a file of this routine's own output given back by mistake.
+      {"on the first line", kFloatToHex, ";\n1\n", kept, 0},
       {"in hex mode", kSingleHex, "3F800000\n;3F800000\n40000000\n", "3F800000;\t\t1.000000000\r\n", 1},
-      {"in double mode", kDoubleHex, ";3FF0000000000000\n", "", 0},
+      {"in double mode", kDoubleHex, ";3FF0000000000000\n", kept, 0},
       {"after CR LF lines", kFloatToHex, "1\r\n;\r\n", one_float, 1},
   };
   for (const auto& c : cases) {
+    WriteBytes(out(), kept);
     const Outcome o = Convert(c.mode, c.input);
     EXPECT_EQ(o.result, 0) << c.what;
     EXPECT_BYTES(Output(), c.output) << c.what;
@@ -447,6 +450,10 @@ TEST_F(BatchTest, LineBeginningWithSemicolonStopsTheRun) {
     EXPECT_EQ(o.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(o.boxes[0].type & platform::kMbTypeMask, platform::kMbOk);
   }
+  // Nor is an output created for a refused first line.
+  fs::remove(out());
+  EXPECT_EQ(Convert(kFloatToHex, ";\n").result, 0);
+  EXPECT_FALSE(fs::exists(out()));
 }
 
 TEST_F(BatchTest, OnlyTheFirstByteIsTestedForTheSemicolon) {
@@ -464,10 +471,15 @@ TEST_F(BatchTest, FloatToHexOutputGivenBackAsInputIsRefused) {
   ASSERT_EQ(Convert(kFloatToHex, "-314.15926\n1\n").result, 0);
   const std::string first_output = Output();
   ASSERT_EQ(first_output.substr(0, 3), ";\t\t");
+  // The realistic slip: the two paths swapped, so the values file is named as the output.
+  const std::string values = "-314.15926\n1\n";
+  WriteBytes(dir_ / "values.txt", values);
   for (const Mode mode : {kFloatToHex, kSingleHex, kDoubleHex}) {
-    const Outcome o = Convert(mode, first_output);
+    const Outcome o =
+        RunWith({kProgram, mode.direction, out().string(), (dir_ / "values.txt").string(), "9", mode.precision});
     EXPECT_EQ(o.result, 0);
-    EXPECT_BYTES(Output(), "");
+    EXPECT_BYTES(ReadBytes(dir_ / "values.txt"), values);
+    EXPECT_BYTES(Output(), first_output);
     EXPECT_EQ(o.stdout_text, kWelcome);
     ASSERT_EQ(o.boxes.size(), 1u);
     EXPECT_EQ(o.boxes[0].text, kRefusedText);
@@ -497,7 +509,10 @@ TEST_F(BatchTest, OverLongDoublePatternStopsAfterTheGoodLines) {
     EXPECT_EQ(Visible(o.stdout_text),
               Visible(kWelcome + ReadLines(1, 3) + "Error double float Hex In:" + c.echoed + "\n"))
         << c.what;
-    EXPECT_TRUE(o.boxes.empty()) << c.what;
+    ASSERT_EQ(o.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(o.boxes[0].text, "\r\n双精度hex超过16字节!!!");
+    EXPECT_EQ(o.boxes[0].caption, kErrorCaption);
+    EXPECT_EQ(o.boxes[0].owner, nullptr);
   }
 }
 
@@ -514,7 +529,7 @@ TEST_F(BatchTest, SeventeenBytesAreFineInTheOtherLayouts) {
 // ---------------------------------------------------------------------------------------------------
 // Files that cannot be used
 
-TEST_F(BatchTest, InputThatCannotBeOpenedLeavesAnEmptyOutput) {
+TEST_F(BatchTest, InputThatCannotBeOpenedLeavesTheOutputAsItWas) {
   const struct {
     const char* what;
     fs::path input;
@@ -527,9 +542,14 @@ TEST_F(BatchTest, InputThatCannotBeOpenedLeavesAnEmptyOutput) {
     const Outcome o = RunWith({kProgram, "0", c.input.string(), out().string(), "9", "0"});
     EXPECT_EQ(o.result, 1) << c.what;
     EXPECT_EQ(o.stdout_text, kWelcome + "open input file failed\n") << c.what;
-    EXPECT_TRUE(fs::exists(out())) << c.what;
-    EXPECT_BYTES(Output(), "") << c.what;
+    EXPECT_BYTES(Output(), "old contents\r\n") << c.what;
+    ASSERT_EQ(o.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(o.boxes[0].text, "\r\n打开输入文件失败!!!") << c.what;
+    EXPECT_EQ(o.boxes[0].caption, kErrorCaption) << c.what;
   }
+  fs::remove(out());
+  EXPECT_EQ(RunWith({kProgram, "0", (dir_ / "missing.txt").string(), out().string(), "9", "0"}).result, 1);
+  EXPECT_FALSE(fs::exists(out()));
 }
 
 TEST_F(BatchTest, OutputThatCannotBeCreated) {
@@ -539,17 +559,22 @@ TEST_F(BatchTest, OutputThatCannotBeCreated) {
     const char* what;
     fs::path input;
     fs::path output;
+    std::string said;
+    std::string box;
   } cases[] = {
-      {"in a missing folder", in(), dir_ / "missing" / "out.txt"},
-      {"a folder", in(), dir_ / "folder"},
-      // The output is created first, so its failure is the one reported.
-      {"input missing too", dir_ / "missing.txt", dir_ / "missing" / "out.txt"},
+      {"in a missing folder", in(), dir_ / "missing" / "out.txt", "create output file failed\n", "\r\n创建输出文件失败!!!"},
+      {"a folder", in(), dir_ / "folder", "create output file failed\n", "\r\n创建输出文件失败!!!"},
+      // The input is looked at first, so its failure is the one reported.
+      {"input missing too", dir_ / "missing.txt", dir_ / "missing" / "out.txt", "open input file failed\n",
+       "\r\n打开输入文件失败!!!"},
   };
   for (const auto& c : cases) {
     const Outcome o = RunWith({kProgram, "0", c.input.string(), c.output.string(), "9", "0"});
     EXPECT_EQ(o.result, 1) << c.what;
-    EXPECT_EQ(o.stdout_text, kWelcome + "create output file failed\n") << c.what;
+    EXPECT_EQ(o.stdout_text, kWelcome + c.said) << c.what;
     EXPECT_FALSE(fs::is_regular_file(c.output)) << c.what;
+    ASSERT_EQ(o.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(o.boxes[0].text, c.box) << c.what;
   }
   EXPECT_EQ(ReadBytes(in()), "1\n");
 }
@@ -576,16 +601,11 @@ TEST_F(BatchTest, SameFileAsInputAndOutputIsRefusedUntouched) {
     EXPECT_EQ(o.result, 1) << c.what;
     EXPECT_EQ(ReadBytes(real), data) << c.what;
     // A diagnostic line of its own, and no line converted.
-    ASSERT_EQ(o.stdout_text.substr(0, kWelcome.size()), kWelcome) << c.what;
-    const std::string rest = o.stdout_text.substr(kWelcome.size());
-    EXPECT_FALSE(rest.empty()) << c.what;
-    EXPECT_EQ(rest.find('\n'), rest.size() - 1) << c.what << ": " << Visible(rest);
-    EXPECT_EQ(rest.find("read one line"), std::string::npos) << c.what;
+    EXPECT_EQ(o.stdout_text, kWelcome + "input and output are the same file\n") << c.what;
     ASSERT_EQ(o.boxes.size(), 1u) << c.what;
     EXPECT_EQ(o.boxes[0].owner, nullptr) << c.what;
     EXPECT_EQ(o.boxes[0].caption, kErrorCaption) << c.what;
-    EXPECT_NE(o.boxes[0].text, kRefusedText) << c.what;
-    EXPECT_FALSE(o.boxes[0].text.empty()) << c.what;
+    EXPECT_EQ(o.boxes[0].text, "\r\n输入文件和输出文件是同一个文件!!!") << c.what;
     if (c.make) fs::remove(c.output);
   }
 }

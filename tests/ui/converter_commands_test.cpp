@@ -496,20 +496,74 @@ TEST_F(ConverterBatchCommands, RelativeInputPathIsTheCurrentFolders) {
   EXPECT_EQ(ReadBytes(output), ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n");
 }
 
-TEST_F(ConverterBatchCommands, InputChosenAsOutputIsRefusedAndKept) {
-  const std::string input = PathOf("keep.txt");
-  WriteBytes(input, "1.5\n2.5\n");
-  for (const int button : {IDC_BTN_FLOAT_FILE_TO_CODE, IDC_BTN_CODE_FILE_TO_FLOAT}) {
-    SCOPED_TRACE(button);
+// Every way a run can stop shows its box, captioned "错误" and without an owner; the output is opened
+// only when the run wrote to it, so a file left as it was is never shown as a result.
+TEST_F(ConverterBatchCommands, EveryRefusalShowsItsBoxAndOpensOnlyWhatTheRunWrote) {
+  const std::string kept = "old contents\r\n";
+  struct Case {
+    const char* what;
+    int button;
+    std::string input;     // written to in.txt unless `input_path` is given
+    std::string input_path;
+    std::string output;    // the path the save picker answers
+    const char* box;       // "" for none
+    bool opened;
+    std::string output_after;  // the output file's bytes afterwards ("-": not a regular file)
+  };
+  const std::string in = PathOf("in.txt");
+  const std::string out = PathOf("out.txt");
+  const Case cases[] = {
+      {"converted", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n", "", out, "", true,
+       ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n"},
+      {"an empty input is converted too", IDC_BTN_FLOAT_FILE_TO_CODE, "", "", out, "", true, ""},
+      {"';' on the first line", IDC_BTN_FLOAT_FILE_TO_CODE, ";\t\t1.0\n", "", out,
+       "\r\n错误的格式或转换的输出格式!!!", false, kept},
+      {"';' after a line", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n;\n", "", out, "\r\n错误的格式或转换的输出格式!!!", true,
+       ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n"},
+      {"a too-long double pattern first", IDC_BTN_CODE_FILE_TO_FLOAT, "3FF00000000000000\n", "", out,
+       "\r\n双精度hex超过16字节!!!", false, ""},
+      {"a too-long double pattern after a line", IDC_BTN_CODE_FILE_TO_FLOAT, "3FF0000000000000\n3FF00000000000000\n", "",
+       out, "\r\n双精度hex超过16字节!!!", true, "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"},
+      {"the input missing", IDC_BTN_FLOAT_FILE_TO_CODE, "", PathOf("missing.txt"), out, "\r\n打开输入文件失败!!!", false,
+       kept},
+      {"the input unreadable", IDC_BTN_FLOAT_FILE_TO_CODE, "", "/proc/self/mem", out, "\r\n读取输入文件失败!!!", false,
+       kept},
+      {"the output in a missing folder", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n", "", PathOf("no/out.txt"),
+       "\r\n创建输出文件失败!!!", false, "-"},
+      {"the output on a full disk", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n", "", "/dev/full", "\r\n写入输出文件失败!!!", false,
+       "-"},
+      {"the input chosen as the output", IDC_BTN_CODE_FILE_TO_FLOAT, "1.5\n2.5\n", "", in,
+       "\r\n输入文件和输出文件是同一个文件!!!", false, "1.5\n2.5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(in, c.input);
+    WriteBytes(out, kept);
     services_.calls.clear();
     services_.boxes.clear();
-    services_.pickAnswer = input;
-    RunCommand({{IDC_EDIT_FILE_PATH, input}}, [&](CConverterDlg& dialog) { Click(dialog, button); });
-    EXPECT_EQ(ReadBytes(input), "1.5\n2.5\n");
-    // The routine's own box, without an owner; the pause and the opening follow as after any run.
-    ASSERT_EQ(services_.boxes.size(), 1u);
-    EXPECT_EQ(services_.boxes[0].owner, nullptr);
-    EXPECT_EQ(services_.calls, (std::vector<std::string>{"save picker", "box 错误", "sleep 400", "open " + input}));
+    services_.pickAnswer = c.output;
+    const std::string input = c.input_path.empty() ? in : c.input_path;
+    RunCommand({{IDC_EDIT_FILE_PATH, input}}, [&](CConverterDlg& dialog) {
+      Click(dialog, IDC_RADIO_DOUBLE);
+      Click(dialog, c.button);
+    });
+    std::vector<std::string> calls{"save picker"};
+    if (*c.box != '\0') {
+      calls.push_back("box 错误");
+      ASSERT_EQ(services_.boxes.size(), 1u);
+      EXPECT_EQ(services_.boxes[0].text, c.box);
+      EXPECT_EQ(services_.boxes[0].owner, nullptr);
+    }
+    if (c.opened) {
+      calls.push_back("sleep 400");
+      calls.push_back("open " + c.output);
+    }
+    EXPECT_EQ(services_.calls, calls);
+    if (c.output_after == "-") {
+      EXPECT_FALSE(std::filesystem::is_regular_file(c.output));
+    } else {
+      EXPECT_EQ(ReadBytes(c.output), c.output_after);
+    }
   }
 }
 

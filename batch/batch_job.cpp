@@ -1,0 +1,133 @@
+#include "batch/batch_job.h"
+
+#include <cstring>
+#include <optional>
+
+#include "core/conversions.h"
+#include "platform/text_file.h"
+
+namespace quorvel {
+namespace {
+
+// A read takes at most this many bytes, stopping after a line feed; a longer line arrives in pieces.
+constexpr std::size_t kReadSize = 1024;  // including the terminator
+constexpr std::size_t kLineBufferSize = 2048;
+// The longest output line: token, separators, two 823-byte fixed texts, a pattern and CR LF.
+constexpr std::size_t kMaxOutputLine = 16 + 3 + kMaxFixedText + 3 + 8 + 3 + kMaxFixedText + 2;
+static_assert(kMaxOutputLine <= kLineBufferSize);
+
+constexpr std::string_view kSeparator = ";\t\t";
+
+char* Append(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// The token of a line: its bytes before the first carriage return, line feed or NUL.
+std::size_t TokenLength(const char* line) { return std::strcspn(line, "\r\n"); }
+
+// Formats one input line (a C string: a NUL ends it) into `out`, CR LF included, and returns the end;
+// nullptr when a double-precision token is too long. Fields are separated by ";\t\t", hex in lower case.
+char* ConvertLine(BatchDirection direction, const char* line, Count decimals, char* out) {
+  const std::string_view uncut(line);
+  switch (direction) {
+    case BatchDirection::kFloatToHex: {
+      const DecimalPatterns p = PatternsOfDecimal(uncut);
+      out = Append(out, kSeparator);
+      out = FormatFixedTo(out, p.value, decimals);
+      out = Append(out, kSeparator);
+      out = FormatHex8To(out, p.double_bits.high, false);
+      out = FormatHex8To(out, p.double_bits.low, false);
+      out = Append(out, kSeparator);
+      out = FormatHex8To(out, p.single_bits, false);
+      return Append(out, ";\r\n");
+    }
+    case BatchDirection::kSingleHexToFloat: {
+      // The parse reads the uncut line; it stops at the token's end by itself.
+      const double value = ValueOfSingleHex(uncut);
+      out = Append(out, uncut.substr(0, TokenLength(line)));
+      out = Append(out, kSeparator);
+      out = FormatFixedTo(out, value, decimals);
+      return Append(out, "\r\n");
+    }
+    case BatchDirection::kDoubleHexToFloat: {
+      const std::size_t length = TokenLength(line);
+      const std::optional<double> value = ValueOfDoubleHex(uncut, length);
+      if (!value) return nullptr;
+      out = Append(out, uncut.substr(0, length));
+      out = Append(out, kSeparator);
+      char* const fixed = out;
+      out = FormatFixedTo(out, *value, decimals);
+      const std::string_view fixed_text(fixed, static_cast<std::size_t>(out - fixed));
+      out = Append(out, kSeparator);
+      out = FormatHex8To(out, SingleToBits(NarrowToSingle(*value)), false);
+      out = Append(out, kSeparator);
+      out = Append(out, fixed_text);
+      return Append(out, "\r\n");
+    }
+  }
+  return nullptr;
+}
+
+// One run's working storage. The output is declared first so that it is closed last: on every way out
+// the input is closed first, then the output.
+struct Run {
+  platform::TextFileWriter output;
+  platform::TextFileReader input;
+  char line[kLineBufferSize];
+  BatchOutcome outcome;
+
+  BatchOutcome Stop(BatchStatus status, int system_error = 0) {
+    outcome.status = status;
+    outcome.system_error = system_error;
+    return outcome;
+  }
+
+  // Ends a run whose output is open: the input is closed, then the output, whose lines stay. A write
+  // that fails at the end outweighs why the run ended, since the lines before it are not all there.
+  BatchOutcome Finish(BatchStatus status, int system_error = 0) {
+    input.Close();
+    const bool closed = output.Close();
+    outcome.output_bytes = output.Written();
+    if (!closed && status != BatchStatus::kReadFailed) return Stop(BatchStatus::kWriteFailed, output.Error());
+    return Stop(status, system_error);
+  }
+};
+
+}  // namespace
+
+BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
+  Run run;
+  // Step 1: the input, and its first line, before anything can empty the output.
+  if (!run.input.Open(job.input_path)) return run.Stop(BatchStatus::kInputNotOpened, run.input.Error());
+  if (run.input.IsSameFileAs(job.output_path)) return run.Stop(BatchStatus::kSameFile);
+  listener.OnStart(run.input.Size());
+  std::size_t got = run.input.ReadLine(run.line, kReadSize);
+  if (run.input.Failed()) return run.Stop(BatchStatus::kReadFailed, run.input.Error());
+  if (got != 0 && run.line[0] == ';') return run.Stop(BatchStatus::kRefusedLine);
+
+  // Step 2: the output.
+  if (!run.output.Create(job.output_path)) return run.Stop(BatchStatus::kOutputNotCreated, run.output.Error());
+  run.outcome.output_created = true;
+
+  // Step 3: line by line, each converted straight into the output's buffer.
+  for (std::uint64_t number = 1; got != 0; ++number) {
+    if (run.line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
+    if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
+    char* const room = run.output.Reserve(kMaxOutputLine);
+    if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
+    const char* const end = ConvertLine(job.direction, run.line, job.decimals, room);
+    if (end == nullptr) {
+      listener.OnDoubleTokenTooLong(run.line);
+      return run.Finish(BatchStatus::kDoubleTokenTooLong);
+    }
+    run.output.Commit(end);
+    ++run.outcome.lines_converted;
+
+    got = run.input.ReadLine(run.line, kReadSize);
+    if (run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
+  }
+  return run.Finish(BatchStatus::kDone);
+}
+
+}  // namespace quorvel

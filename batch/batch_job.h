@@ -1,0 +1,80 @@
+// The batch conversion as a typed job: a text file of numbers converted line by line into a second text
+// file, a status out. No message boxes and no diagnostics of its own: callers say what they want to say
+// through a listener. The routine with the console entry point's shape (batch_conversion.h) is one such
+// caller, quorvel-cli another.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/number_text.h"
+
+namespace quorvel {
+
+enum class BatchDirection : std::uint8_t {
+  kFloatToHex,        // decimal values to ;  fixed  ;  %08x%08x  ;  %08x  ;
+  kSingleHexToFloat,  // single-precision patterns to  token  ;  fixed
+  kDoubleHexToFloat,  // double-precision patterns to  token  ;  fixed  ;  %08x  ;  fixed
+};
+
+struct BatchJob {
+  BatchDirection direction = BatchDirection::kFloatToHex;
+  const char* input_path = "";
+  const char* output_path = "";
+  Count decimals = 9;  // of every fixed-point field, as FormatFixed takes them
+};
+
+enum class BatchStatus : std::uint8_t {
+  kDone,                // the input was read to its end
+  kRefusedLine,         // stopped at a line that begins with ';'
+  kDoubleTokenTooLong,  // stopped at a double-precision token over 16 bytes
+  kOutputNotCreated,
+  kInputNotOpened,
+  kReadFailed,
+  kWriteFailed,
+  kSameFile,            // the output path names the input file itself
+  kStopped,             // the listener asked to stop
+};
+
+struct BatchOutcome {
+  BatchStatus status = BatchStatus::kDone;
+  // The output file was created (or emptied) by this run. False for every stop that comes before that:
+  // the input missing, unreadable or refused at its first line, the same file, no output created.
+  bool output_created = false;
+  std::uint64_t lines_converted = 0;  // input lines converted into output lines
+  std::uint64_t output_bytes = 0;     // bytes that reached the output file
+  int system_error = 0;               // errno of an open, read, write or close failure; else 0
+
+  // The run left something in the output file worth showing: it finished, or stopped after some lines
+  // reached the file.
+  bool WroteOutput() const { return output_created && (status == BatchStatus::kDone || output_bytes > 0); }
+};
+
+// What a run tells its caller as it goes. Calls come on the caller's thread, in input order.
+class BatchListener {
+ public:
+  // Once, when the input is open: its size in bytes (0 when it is not a regular file).
+  virtual void OnStart(std::uint64_t input_size) { (void)input_size; }
+  // Before line `number` (from 1) is converted; `input_position` is the input bytes consumed with it.
+  // Returning false stops the run before the line is converted (status kStopped).
+  virtual bool OnLine(std::uint64_t number, std::uint64_t input_position) = 0;
+  // The line, as read (its LF kept, up to a NUL), whose double-precision token was too long.
+  virtual void OnDoubleTokenTooLong(std::string_view line) { (void)line; }
+
+ protected:
+  ~BatchListener() = default;
+};
+
+// Converts the job's input into its output. One output line per input line, each ending in CR LF; a
+// line of more than 1023 bytes arrives as several reads and is converted as several lines.
+//
+// Order of work: the input is opened and its first line read before the output is touched, so a
+// missing or unreadable input, or one that begins with ';' (such as a file of this routine's own
+// output), leaves an existing output file as it was; an output path naming the input file is refused
+// the same way. Then the output is created and the lines converted. Every read, write and close is
+// checked; a failure stops the run with the lines before it kept. Both files are closed, input first,
+// when it returns. Allocates its buffers once per run, nothing per line, so files of any length
+// convert in fixed memory. Reentrant: all working storage belongs to the call.
+BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener);
+
+}  // namespace quorvel
