@@ -103,7 +103,7 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   if (run.input.IsSameFileAs(job.output_path)) return run.Stop(BatchStatus::kSameFile);
   listener.OnStart(run.input.Size());
   std::size_t got = run.input.ReadLine(run.line, kReadSize);
-  if (run.input.Failed()) return run.Stop(BatchStatus::kReadFailed, run.input.Error());
+  if (got == 0 && run.input.Failed()) return run.Stop(BatchStatus::kReadFailed, run.input.Error());
   if (got != 0 && run.line[0] == ';') return run.Stop(BatchStatus::kRefusedLine);
 
   // Step 2: the output.
@@ -125,7 +125,7 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
     ++run.outcome.lines_converted;
 
     got = run.input.ReadLine(run.line, kReadSize);
-    if (run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
+    if (got == 0 && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
   }
   return run.Finish(BatchStatus::kDone);
 }

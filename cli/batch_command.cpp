@@ -1,5 +1,6 @@
 #include "cli/batch_command.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,9 @@ class TerminalBoxes final : public platform::Services {
   int ShowMessageBox(const platform::MessageBoxRequest& request) override {
     std::string_view text = request.text;
     while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
-    FlushOut();  // the routine's lines stand before the box's
+    // The routine's lines stand before the box's. Unchecked: the routine keeps its own account of
+    // failures on standard output, reported when it returns.
+    std::fflush(stdout);
     Err("quorvel-cli: " + request.caption + ": ");
     Err(text);
     Err("\n");

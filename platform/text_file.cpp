@@ -65,7 +65,11 @@ void TextFileReader::Fill(std::size_t count) {
   std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
+  std::size_t scanned = 0;
   while (end_ < count && !file_ended_) {
+    // A whole line is enough: the bytes after it may never come (a pipe) or may fail to come.
+    if (std::memchr(block_.get() + scanned, '\n', end_ - scanned) != nullptr) return;
+    scanned = end_;
     const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kBlockSize - end_);
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
@@ -86,21 +90,23 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
   const std::size_t limit = size - 1;
   // The line, and the LF after a CR at its limit: CR LF reads as one byte.
   Fill(limit + 1);
-  if (error_ != 0 || begin_ == end_) {
-    // Half a line is not a line: a failed read ends the input with nothing more handed out.
-    ended_ = true;
-    return 0;
-  }
   const char* const from = block_.get() + begin_;
   const std::size_t available = end_ - begin_;
 
   std::size_t take = std::min(available, limit);  // bytes of the file this read consumes
+  bool whole = available >= limit;                // a full-size piece of a longer line
   bool crlf = false;
   if (const void* found = std::memchr(from, '\n', std::min(available, limit + 1))) {
     const std::size_t line_feed = static_cast<std::size_t>(static_cast<const char*>(found) - from);
     crlf = line_feed > 0 && from[line_feed - 1] == '\r';
     // A line feed one past the limit fits only as the second byte of a CR LF.
     if (line_feed < limit || crlf) take = line_feed + 1;
+    whole = true;
+  }
+  // Half a line is not a line: after a failed read only whole lines are handed out, then nothing.
+  if (available == 0 || (error_ != 0 && !whole)) {
+    ended_ = true;
+    return 0;
   }
   if (const void* eot = std::memchr(from, kEndOfText, take)) {
     take = static_cast<std::size_t>(static_cast<const char*>(eot) - from);

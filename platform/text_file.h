@@ -38,7 +38,8 @@ class TextFileReader {
 
   // Reads at most size - 1 bytes into `buffer`, stopping after a line feed, and terminates them with a
   // NUL (as fgets does). Returns the bytes read, 0 at the end of the input or after a read error. Once
-  // a read has failed, `Failed()` is true and the bytes of the unfinished line are not handed out.
+  // a read of the file has failed, `Failed()` is true; the whole lines read before it are still handed
+  // out, the unfinished one is not.
   std::size_t ReadLine(char* buffer, std::size_t size);
   bool Failed() const { return error_ != 0; }
 
@@ -56,7 +57,7 @@ class TextFileReader {
   void Close();
 
  private:
-  // Makes at least `count` unread bytes available unless the file ends or fails first.
+  // Makes at least `count` unread bytes, or a whole line, available unless the file ends or fails first.
   void Fill(std::size_t count);
 
   int fd_ = -1;

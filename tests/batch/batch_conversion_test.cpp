@@ -3,7 +3,10 @@
 #include "batch/batch_conversion.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/text_file.h"
 #include "test_files.h"
 
 namespace quorvel {
@@ -65,17 +69,22 @@ class StdoutCapture {
     ::dup2(fd, STDOUT_FILENO);
     ::close(fd);
   }
-  ~StdoutCapture() { Finish(); }
+  ~StdoutCapture() { Restore(); }
   StdoutCapture(const StdoutCapture&) = delete;
   StdoutCapture& operator=(const StdoutCapture&) = delete;
 
-  std::string Finish() {
+  void Restore() {
     if (saved_ >= 0) {
       std::fflush(stdout);
+      std::clearerr(stdout);  // a failure on the captured file is not the real stream's
       ::dup2(saved_, STDOUT_FILENO);
       ::close(saved_);
       saved_ = -1;
     }
+  }
+
+  std::string Finish() {
+    Restore();
     return ReadBytes(file_);
   }
 
@@ -112,6 +121,20 @@ class BatchTest : public ::testing::Test {
     StdoutCapture capture(dir_ / "stdout.txt");
     const int result = RunBatchConversion(argc < 0 ? static_cast<int>(args.size()) : argc, argv.data());
     return {result, capture.Finish(), services.boxes};
+  }
+
+  // The same through the form that reports, with standard output sent to `stdout_path`.
+  BatchReport RunReporting(Mode mode, const fs::path& input, const fs::path& output, const BatchSettings& settings,
+                           const fs::path& stdout_path) {
+    const std::string in_text = input.string(), out_text = output.string();
+    const char* const argv[] = {kProgram.c_str(), mode.direction, in_text.c_str(), out_text.c_str(), "9",
+                                mode.precision};
+    FakeServices services;
+    platform::ScopedServices installed(services);
+    StdoutCapture capture(stdout_path);
+    BatchReport report;
+    RunBatchConversion(6, argv, settings, report);
+    return report;
   }
 
   // Writes `input` to in.txt and converts it into out.txt.
@@ -630,6 +653,270 @@ TEST_F(BatchTest, RunsOneAfterAnotherShareNothing) {
   EXPECT_EQ(next.result, 0);
   EXPECT_BYTES(Output(), "4000000000000000;\t\t2.000000000;\t\t40000000;\t\t2.000000000\r\n");
   EXPECT_EQ(next.stdout_text, CompleteRun(1));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Failures of the system: none is ever taken for the end of the input or for success
+
+// The input "1\n" .. "N\n", and what float to hex makes of each line.
+std::string Numbers(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += std::to_string(i) + "\n";
+  return text;
+}
+
+// Makes the streams' system calls fail once `budget` bytes have passed, with `error`. Restores the
+// system's own calls at the end of its scope.
+class FailingCalls {
+ public:
+  enum class Side { kRead, kWrite };
+  FailingCalls(Side side, std::size_t budget, int error) : saved_(platform::CurrentTextFileCalls()) {
+    state_ = {budget, error};
+    auto& calls = platform::CurrentTextFileCalls();
+    if (side == Side::kRead) {
+      calls.read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
+        if (state_.budget == 0) return Fail();
+        const ssize_t got = ::read(fd, buffer, std::min(size, state_.budget));
+        if (got > 0) state_.budget -= static_cast<std::size_t>(got);
+        return got;
+      };
+    } else {
+      calls.write = [](int fd, const void* buffer, std::size_t size) -> ssize_t {
+        if (state_.budget == 0) return Fail();
+        const ssize_t wrote = ::write(fd, buffer, std::min(size, state_.budget));
+        if (wrote > 0) state_.budget -= static_cast<std::size_t>(wrote);
+        return wrote;
+      };
+    }
+  }
+  ~FailingCalls() { platform::CurrentTextFileCalls() = saved_; }
+  FailingCalls(const FailingCalls&) = delete;
+  FailingCalls& operator=(const FailingCalls&) = delete;
+
+ private:
+  struct State {
+    std::size_t budget;
+    int error;
+  };
+  static ssize_t Fail() {
+    errno = state_.error;
+    return -1;
+  }
+  static inline State state_{};
+  platform::TextFileCalls saved_;
+};
+
+TEST_F(BatchTest, ReadFailuresStopTheRunAndKeepTheLinesBefore) {
+  const std::string kept = "old contents\r\n";
+  const std::string two_lines =
+      ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n"
+      ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n";
+  const struct {
+    const char* what;
+    std::string input_path;  // "" for in.txt
+    std::size_t budget;      // bytes read before the failure (SIZE_MAX: no planted failure)
+    std::string said;
+    std::string output;
+  } cases[] = {
+      // Before the output is touched: it stays as it was.
+      {"the first read", "", 0, "", kept},
+      {"a device that fails at once", "/proc/self/mem", SIZE_MAX, "", kept},
+      // In the middle of the third line: that half line is not converted.
+      {"after two lines", "", 5, ReadLines(1, 2), two_lines},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(in(), "1\n2\n33\n4\n");
+    WriteBytes(out(), kept);
+    Outcome o;
+    {
+      std::optional<FailingCalls> failing;
+      if (c.budget != SIZE_MAX) failing.emplace(FailingCalls::Side::kRead, c.budget, EIO);
+      o = RunWith({kProgram, "0", c.input_path.empty() ? in().string() : c.input_path, out().string(), "9", "0"});
+    }
+    EXPECT_EQ(o.result, 1) << c.what;
+    EXPECT_EQ(o.stdout_text, kWelcome + c.said + "read input file failed\n") << c.what;
+    EXPECT_BYTES(Output(), c.output) << c.what;
+    ASSERT_EQ(o.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(o.boxes[0].text, "\r\n读取输入文件失败!!!") << c.what;
+    EXPECT_EQ(o.boxes[0].caption, kErrorCaption) << c.what;
+  }
+}
+
+TEST_F(BatchTest, WriteFailuresStopTheRunAndKeepWhatReachedTheFile) {
+  // Enough lines to fill the writer's buffer several times over.
+  constexpr int kLines = 20000;
+  const std::string input = Numbers(kLines);
+  WriteBytes(in(), input);
+  ASSERT_EQ(Convert(kFloatToHex, input).result, 0);
+  const std::string whole = Output();
+  ASSERT_GT(whole.size(), std::size_t{4} << 16);
+
+  const auto file_size_limit = [](std::size_t bytes) {
+    // Without the signal's default action (ending the process) the write reports EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return saved;
+  };
+
+  const struct {
+    const char* what;
+    std::size_t kept;  // bytes of the whole output that stay in the file
+    bool planted;      // by the failing write, else by a file size limit
+  } cases[] = {
+      {"a disk that fills up", 100000, true},
+      {"a disk full from the start", 0, true},
+      {"a file size limit", 70001, false},
+  };
+  for (const auto& c : cases) {
+    Outcome o;
+    if (c.planted) {
+      FailingCalls failing(FailingCalls::Side::kWrite, c.kept, ENOSPC);
+      o = RunWith({kProgram, "0", in().string(), out().string(), "9", "0"});
+    } else {
+      const rlimit saved = file_size_limit(c.kept);
+      o = RunWith({kProgram, "0", in().string(), out().string(), "9", "0"});
+      ::setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+    EXPECT_EQ(o.result, 1) << c.what;
+    EXPECT_TRUE(Output() == whole.substr(0, c.kept)) << c.what << ": " << Output().size() << " bytes";
+    // Stopped at the first block that failed, long before the end.
+    ASSERT_TRUE(o.stdout_text.ends_with("...\nwrite output file failed\n")) << c.what;
+    EXPECT_EQ(o.stdout_text.find("read one line :" + std::to_string(kLines) + "..."), std::string::npos) << c.what;
+    ASSERT_EQ(o.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(o.boxes[0].text, "\r\n写入输出文件失败!!!") << c.what;
+  }
+
+  // A device that takes nothing; the failure shows at the close, after the last line was read.
+  WriteBytes(in(), "1\n2\n");
+  const Outcome full = RunWith({kProgram, "0", in().string(), "/dev/full", "9", "0"});
+  EXPECT_EQ(full.result, 1);
+  EXPECT_EQ(full.stdout_text, kWelcome + ReadLines(1, 2) + "write output file failed\n");
+  ASSERT_EQ(full.boxes.size(), 1u);
+  EXPECT_EQ(full.boxes[0].text, "\r\n写入输出文件失败!!!");
+}
+
+// What the typed job reports: the status, whether the output was created and what reached it, the
+// system's reason, and what it told its listener on the way.
+class Recorder final : public BatchListener {
+ public:
+  void OnStart(std::uint64_t input_size) override { size = input_size; }
+  bool OnLine(std::uint64_t number, std::uint64_t input_position) override {
+    lines.push_back(number);
+    positions.push_back(input_position);
+    return number != stop_at;
+  }
+  void OnDoubleTokenTooLong(std::string_view line) override { too_long = line; }
+
+  std::uint64_t stop_at = 0;
+  std::uint64_t size = 0;
+  std::vector<std::uint64_t> lines;
+  std::vector<std::uint64_t> positions;
+  std::string too_long;
+};
+
+TEST_F(BatchTest, TypedJobReportsStatusOutputAndReason) {
+  const struct {
+    const char* what;
+    BatchDirection direction;
+    const char* input;        // written to in.txt
+    std::string input_path;   // "" for in.txt
+    std::string output_path;  // "" for out.txt
+    std::uint64_t stop_at;
+    BatchStatus status;
+    bool created;
+    std::uint64_t converted;
+    int error;
+    bool wrote;
+  } cases[] = {
+      {"done", BatchDirection::kFloatToHex, "1\n2\n", "", "", 0, BatchStatus::kDone, true, 2, 0, true},
+      {"an empty input", BatchDirection::kFloatToHex, "", "", "", 0, BatchStatus::kDone, true, 0, 0, true},
+      {"';' first", BatchDirection::kFloatToHex, ";\n", "", "", 0, BatchStatus::kRefusedLine, false, 0, 0, false},
+      {"';' later", BatchDirection::kFloatToHex, "1\n;\n", "", "", 0, BatchStatus::kRefusedLine, true, 1, 0, true},
+      {"too long first", BatchDirection::kDoubleHexToFloat, "00000000000000001\n", "", "", 0,
+       BatchStatus::kDoubleTokenTooLong, true, 0, 0, false},
+      {"too long later", BatchDirection::kDoubleHexToFloat, "1\n00000000000000001\n", "", "", 0,
+       BatchStatus::kDoubleTokenTooLong, true, 1, 0, true},
+      {"no input", BatchDirection::kFloatToHex, "", "missing.txt", "", 0, BatchStatus::kInputNotOpened, false, 0,
+       ENOENT, false},
+      {"a folder as input", BatchDirection::kFloatToHex, "", ".", "", 0, BatchStatus::kInputNotOpened, false, 0,
+       EISDIR, false},
+      {"unreadable", BatchDirection::kFloatToHex, "", "/proc/self/mem", "", 0, BatchStatus::kReadFailed, false, 0, EIO,
+       false},
+      {"no output", BatchDirection::kFloatToHex, "1\n", "", "no/out.txt", 0, BatchStatus::kOutputNotCreated, false, 0,
+       ENOENT, false},
+      {"a full disk", BatchDirection::kFloatToHex, "1\n", "", "/dev/full", 0, BatchStatus::kWriteFailed, true, 1,
+       ENOSPC, false},
+      {"the same file", BatchDirection::kFloatToHex, "1\n", "", "in.txt", 0, BatchStatus::kSameFile, false, 0, 0,
+       false},
+      {"stopped by the listener", BatchDirection::kFloatToHex, "1\n2\n3\n", "", "", 2, BatchStatus::kStopped, true,
+       1, 0, true},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(in(), c.input);
+    fs::remove(out());
+    const auto path = [&](const std::string& given, const fs::path& fallback) {
+      if (given.empty()) return fallback.string();
+      return given.front() == '/' ? given : (dir_ / given).string();
+    };
+    const std::string input = path(c.input_path, in()), output = path(c.output_path, out());
+    Recorder recorder;
+    recorder.stop_at = c.stop_at;
+    const BatchOutcome got = RunBatchJob({c.direction, input.c_str(), output.c_str(), 9}, recorder);
+    EXPECT_EQ(got.status, c.status) << c.what;
+    EXPECT_EQ(got.output_created, c.created) << c.what;
+    EXPECT_EQ(got.lines_converted, c.converted) << c.what;
+    EXPECT_EQ(got.system_error, c.error) << c.what;
+    EXPECT_EQ(got.WroteOutput(), c.wrote) << c.what;
+    if (c.output_path.empty()) {
+      EXPECT_EQ(fs::exists(out()), c.created) << c.what;
+    }
+  }
+}
+
+TEST_F(BatchTest, ListenerHearsTheSizeEachLineWithItsPositionAndTheTooLongLine) {
+  WriteBytes(in(), "1\r\n22\n\n333");
+  Recorder recorder;
+  const std::string input = in().string(), output = out().string();
+  EXPECT_EQ(RunBatchJob({BatchDirection::kFloatToHex, input.c_str(), output.c_str(), 9}, recorder).status,
+            BatchStatus::kDone);
+  EXPECT_EQ(recorder.size, 10u);
+  EXPECT_EQ(recorder.lines, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+  EXPECT_EQ(recorder.positions, (std::vector<std::uint64_t>{3, 6, 7, 10}));
+
+  WriteBytes(in(), "1\n12345678901234567\r\n2\n");
+  Recorder again;
+  EXPECT_EQ(RunBatchJob({BatchDirection::kDoubleHexToFloat, input.c_str(), output.c_str(), 9}, again).status,
+            BatchStatus::kDoubleTokenTooLong);
+  EXPECT_EQ(again.too_long, "12345678901234567\n");
+}
+
+TEST_F(BatchTest, StandardOutputThatFailsStopsTheRunOnlyWhenAskedTo) {
+  constexpr int kLines = 20000;
+  WriteBytes(in(), Numbers(kLines));
+  BatchSettings settings;
+  settings.stop_when_standard_output_fails = true;
+  const BatchReport stopped = RunReporting(kFloatToHex, in(), out(), settings, "/dev/full");
+  EXPECT_EQ(stopped.outcome.status, BatchStatus::kStopped);
+  EXPECT_EQ(stopped.standard_output_error, ENOSPC);
+  EXPECT_GT(stopped.outcome.lines_converted, 0u);
+  EXPECT_LT(stopped.outcome.lines_converted, 5000u) << "stops at the first block of lines that fails";
+
+  // The dialog never shows the lines: a broken standard output does not stop its conversion.
+  const BatchReport went_on = RunReporting(kFloatToHex, in(), out(), BatchSettings{}, "/dev/full");
+  EXPECT_EQ(went_on.outcome.status, BatchStatus::kDone);
+  EXPECT_EQ(went_on.outcome.lines_converted, std::uint64_t{kLines});
+  EXPECT_EQ(went_on.standard_output_error, ENOSPC);
+
+  // Without the per-line lines nothing is said until the end.
+  settings.line_diagnostics = false;
+  const BatchReport quiet = RunReporting(kFloatToHex, in(), out(), settings, dir_ / "said.txt");
+  EXPECT_EQ(quiet.outcome.status, BatchStatus::kDone);
+  EXPECT_EQ(ReadBytes(dir_ / "said.txt"), kWelcome + kEnd);
 }
 
 }  // namespace
