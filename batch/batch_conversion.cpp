@@ -97,7 +97,14 @@ class Narrator final : public BatchListener {
   Narrator(Diagnostics& said, const BatchSettings& settings) : said_(said), settings_(settings) {}
 
   void OnStart(std::uint64_t input_size) override {
-    if (settings_.observer) settings_.observer->OnStart(input_size);
+    if (settings_.observer == nullptr) return;
+    // What was said so far stands above whatever the observer draws.
+    said_.Flush();
+    settings_.observer->OnStart(input_size);
+  }
+
+  void OnEnd() override {
+    if (settings_.observer) settings_.observer->OnEnd();
   }
 
   bool OnLine(std::uint64_t number, std::uint64_t input_position) override {

@@ -102,6 +102,10 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   if (!run.input.Open(job.input_path)) return run.Stop(BatchStatus::kInputNotOpened, run.input.Error());
   if (run.input.IsSameFileAs(job.output_path)) return run.Stop(BatchStatus::kSameFile);
   listener.OnStart(run.input.Size());
+  struct EndNotice {
+    BatchListener& listener;
+    ~EndNotice() { listener.OnEnd(); }
+  } end_notice{listener};
   std::size_t got = run.input.ReadLine(run.line, kReadSize);
   if (got == 0 && run.input.Failed()) return run.Stop(BatchStatus::kReadFailed, run.input.Error());
   if (got != 0 && run.line[0] == ';') return run.Stop(BatchStatus::kRefusedLine);

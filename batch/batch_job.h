@@ -60,6 +60,8 @@ class BatchListener {
   virtual bool OnLine(std::uint64_t number, std::uint64_t input_position) = 0;
   // The line, as read (its LF kept, up to a NUL), whose double-precision token was too long.
   virtual void OnDoubleTokenTooLong(std::string_view line) { (void)line; }
+  // Once, after OnStart, when the run is over for whatever reason and before it returns.
+  virtual void OnEnd() {}
 
  protected:
   ~BatchListener() = default;

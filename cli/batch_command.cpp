@@ -1,5 +1,7 @@
 #include "cli/batch_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "batch/batch_conversion.h"
 #include "cli/cli_io.h"
+#include "cli/progress_bar.h"
 #include "cli/usage.h"
 #include "platform/services.h"
 
@@ -36,6 +39,7 @@ class TerminalBoxes final : public platform::Services {
 }  // namespace
 
 int RunBatchCommand(int argc, char** argv) {
+  bool quiet = false;
   int first_slot = 0;
   for (; first_slot < argc; ++first_slot) {
     const std::string_view word = argv[first_slot];
@@ -46,6 +50,10 @@ int RunBatchCommand(int argc, char** argv) {
     if (word == "--help" || word == "-h") {
       Out(kUsage);
       return 0;
+    }
+    if (word == "--quiet") {
+      quiet = true;
+      continue;
     }
     if (!word.starts_with("--")) break;
     return WrongCall("unknown option '" + std::string(word) + "' for batch");
@@ -58,6 +66,14 @@ int RunBatchCommand(int argc, char** argv) {
   platform::ScopedServices installed(boxes);
   BatchSettings settings;
   settings.stop_when_standard_output_fails = true;
+  // A line per input line is for scripts; a person at a terminal gets a progress bar instead.
+  const bool at_terminal = ::isatty(STDOUT_FILENO) == 1;
+  settings.line_diagnostics = !quiet && !at_terminal;
+  std::optional<ProgressBar> bar;
+  if (!quiet && at_terminal && ::isatty(STDERR_FILENO) == 1) {
+    bar.emplace(TerminalColumns());
+    settings.observer = &*bar;
+  }
   BatchReport report;
   RunBatchConversion(static_cast<int>(vector.size()), vector.data(), settings, report);
   if (report.standard_output_error != 0) FailWrite(report.standard_output_error);

@@ -11,6 +11,8 @@
 namespace quorvel::cli {
 namespace {
 
+bool line_buffered = false;
+
 // Straight to descriptor 2, unbuffered: the last thing a failing process says.
 void SayOnStandardError(std::string_view text) {
   while (!text.empty()) {
@@ -49,6 +51,13 @@ void Err(std::string_view text) {
 void FlushOut() {
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) FailWrite(errno ? errno : EIO);
+}
+
+void SetLineBuffered(bool on) { line_buffered = on; }
+
+void EndRow() {
+  Out("\n");
+  if (line_buffered) FlushOut();
 }
 
 void Exit(int status) {

@@ -15,6 +15,11 @@ void Out(std::string_view text);
 void Err(std::string_view text);
 // Hands everything written so far to the system; a failure ends the process with status 1.
 void FlushOut();
+// Ends a row of standard output with a line feed; with line buffering on (grep's --line-buffered), the
+// row is handed to the system at once, so that a program reading through a pipe gets it without
+// waiting for the input to end.
+void EndRow();
+void SetLineBuffered(bool on);
 // Ends the process with `status` after flushing standard output (checked, so a late failure still
 // turns the status into 1).
 [[noreturn]] void Exit(int status);

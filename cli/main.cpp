@@ -107,7 +107,7 @@ int ConvertLines(Command command, Count decimals) {
         Out((*fields)[i].value);
       }
     }
-    Out("\n");
+    cli::EndRow();
   }
   return status;
 }
@@ -152,6 +152,8 @@ int Run(int argc, char** argv) {
     } else if (arg == "--help") {
       Out(kUsage);
       return 0;
+    } else if (arg == "--line-buffered") {
+      cli::SetLineBuffered(true);
     } else if (takes_decimals && arg == "--decimals") {
       if (++i == argc) return WrongCall("--decimals needs a value");
       decimals = ParseCount(argv[i]);

@@ -1,0 +1,174 @@
+// quorvel-cli with a person on the other side: a progress bar at a terminal instead of a line per input
+// line, --quiet, and rows handed over one by one with --line-buffered.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CliTerminalTest : public ::testing::Test {
+ protected:
+  CliTerminalTest() {
+    dir_ = fs::temp_directory_path() / ("quorvel-cli-terminal-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  ~CliTerminalTest() override { fs::remove_all(dir_); }
+
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  void WriteLines(const std::string& path, int count) {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 1; i <= count; ++i) out << i << ".5\n";
+  }
+
+  fs::path dir_;
+};
+
+// Pointers into `args`, which must outlive them.
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(QUORVEL_CLI)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Runs quorvel-cli with standard input, output and error on one pseudo-terminal, as in a terminal
+// window; returns everything it wrote there.
+std::string RunAtTerminal(const std::vector<std::string>& args, int* status) {
+  std::vector<char*> argv = Argv(args);
+  int master = -1;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 100;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    ::execv(QUORVEL_CLI, argv.data());
+    ::_exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got > 0) {
+      shown.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the child has gone and the terminal has no writer left
+    }
+  }
+  ::close(master);
+  int wait_status = 0;
+  ::waitpid(pid, &wait_status, 0);
+  *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  return shown;
+}
+
+TEST_F(CliTerminalTest, BatchDrawsAProgressBarInsteadOfALinePerLine) {
+  const std::string in = Path("in.txt"), out = Path("out.txt");
+  WriteLines(in, 50000);
+  int status = -1;
+  const std::string shown = RunAtTerminal({"batch", "0", in, out, "9", "0"}, &status);
+  EXPECT_EQ(status, 0) << shown;
+  EXPECT_EQ(shown.find("read one line"), std::string::npos) << "no line per input line at a terminal";
+  // The routine's other lines stay (the terminal turns LF into CR LF).
+  EXPECT_EQ(shown.find("Welcome to use this tool,support by Tavrenko!\r\n"), 0u) << shown;
+  EXPECT_TRUE(shown.ends_with("input a char to exit\r\n")) << shown;
+  // The bar: drawn at the start with its share and count, then cleared before the last line.
+  const std::size_t bar = shown.find("\r[");
+  ASSERT_NE(bar, std::string::npos) << shown;
+  EXPECT_NE(shown.find("%  ", bar), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" lines", bar), std::string::npos) << shown;
+  EXPECT_NE(shown.rfind("\r\033[Kinput a char to exit"), std::string::npos) << shown;
+  // And the conversion is whole.
+  const std::string converted = ReadAll(out);
+  EXPECT_EQ(std::count(converted.begin(), converted.end(), '\n'), 50000);
+
+  // Refusals still reach the terminal, after the bar is gone.
+  std::ofstream(in, std::ios::trunc) << "1\n;\n";
+  const std::string refused = RunAtTerminal({"batch", "0", in, out, "9", "0"}, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(refused.find("\r\033[Kquorvel-cli: 错误: 错误的格式或转换的输出格式!!!"), std::string::npos) << refused;
+
+  // --quiet: no bar either.
+  const std::string quiet = RunAtTerminal({"batch", "--quiet", "0", in, out, "9", "0"}, &status);
+  EXPECT_EQ(quiet.find("\r["), std::string::npos) << quiet;
+}
+
+TEST_F(CliTerminalTest, QuietDropsTheLinePerLineAnywhere) {
+  const std::string in = Path("in.txt"), out = Path("out.txt"), said = Path("said.txt");
+  WriteLines(in, 3);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    const std::vector<std::string> args{"batch", "--quiet", "0", in, out, "9", "0"};
+    std::vector<char*> argv = Argv(args);
+    ::execv(QUORVEL_CLI, argv.data());
+    ::_exit(127);
+  }
+  int wait_status = 0;
+  ::waitpid(pid, &wait_status, 0);
+  EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  EXPECT_EQ(ReadAll(said), "Welcome to use this tool,support by Tavrenko!\ninput a char to exit\n");
+}
+
+// A program that writes a value and waits for its row, through pipes both ways.
+TEST_F(CliTerminalTest, LineBufferedHandsEachRowOverAtOnce) {
+  for (const bool buffered : {true, false}) {
+    SCOPED_TRACE(buffered ? "--line-buffered" : "default");
+    int to_cli[2], from_cli[2];
+    ASSERT_EQ(::pipe(to_cli), 0);
+    ASSERT_EQ(::pipe(from_cli), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(to_cli[0], 0);
+      ::dup2(from_cli[1], 1);
+      for (const int fd : {to_cli[0], to_cli[1], from_cli[0], from_cli[1]}) ::close(fd);
+      const std::vector<std::string> args =
+          buffered ? std::vector<std::string>{"to-hex", "--line-buffered"} : std::vector<std::string>{"to-hex"};
+      std::vector<char*> argv = Argv(args);
+      ::execv(QUORVEL_CLI, argv.data());
+      ::_exit(127);
+    }
+    ::close(to_cli[0]);
+    ::close(from_cli[1]);
+    ASSERT_EQ(::write(to_cli[1], "1\n", 2), 2);
+    pollfd ready{from_cli[0], POLLIN, 0};
+    // The row comes while the input is still open, or (without the option) not at all.
+    const int polled = ::poll(&ready, 1, buffered ? 10000 : 500);
+    std::string row;
+    if (polled == 1) {
+      char buffer[256];
+      const ssize_t got = ::read(from_cli[0], buffer, sizeof buffer);
+      if (got > 0) row.assign(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(row, buffered ? "3FF0000000000000\t3F800000\t1.000000E+000\n" : "");
+    ::close(to_cli[1]);
+    ::close(from_cli[0]);
+    int wait_status = 0;
+    ::waitpid(pid, &wait_status, 0);
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  }
+}
+
+}  // namespace
