@@ -1,6 +1,7 @@
 // RunBatchConversion over any input file in each mode: it converts every line it reads, writes one
-// output line per line converted, each within the longest line's size and ending in CR LF, and
-// allocates nothing per line (the sanitizers watch memory).
+// output line per line converted, each within the longest line's size and ending in CR LF, creates no
+// output for a first line that begins with ';', and allocates nothing per line (the sanitizers watch
+// memory).
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* precision = data[0] & 2 ? "1" : "0";
   const std::string decimals = std::to_string(static_cast<int>(data[0] >> 2) - 8);  // -8 .. 55
   std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+  std::remove(output.c_str());
 
   std::fflush(stdout);
   const int saved = ::dup(1);
@@ -63,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ::close(saved);
   (void)capture;
 
+  // A first line that begins with ';' is refused before the output is created.
+  const bool refused_first = size > 1 && data[1] == ';';
+  FUZZ_CHECK(!refused_first || ::access(output.c_str(), F_OK) != 0, "an output created for a refused first line");
   const std::string out = ReadFile(output);
   const std::string said = ReadFile(log);
   const std::size_t converted = Count(said, "\nread one line :");
