@@ -28,29 +28,31 @@ const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
   return p;
 }
 
-// Reads digits of `base` with the saturating rule shared by ParseHex32 and ParseDec32.
-Word ParseWord(std::string_view text, unsigned base) noexcept {
-  const char* p = SkipWhiteSpace(text.data(), text.data() + text.size());
+// Reads digits of `kBase` with the saturating rule shared by ParseHex32 and ParseDec32. The value is
+// kept in 64 bits, so one compare after each digit finds the carry past FFFFFFFF.
+template <unsigned kBase>
+Word ParseWord(std::string_view text) noexcept {
   const char* const end = text.data() + text.size();
+  const char* p = SkipWhiteSpace(text.data(), end);
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  if (base == 16 && end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+  if (kBase == 16 && end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     p += 2;  // a hex digit must follow the prefix, or there is no number; either way the loop reads it
   }
-  Word value = 0;
-  bool saturated = false;
-  for (; p != end; ++p) {
-    const int digit = base == 16 ? HexDigitValue(*p) : (IsDigit(*p) ? *p - '0' : -1);
-    if (digit < 0) break;
-    if (saturated) continue;
-    if (value > (std::numeric_limits<Word>::max() - static_cast<Word>(digit)) / base) {
-      value = std::numeric_limits<Word>::max();
-      saturated = true;
-    } else {
-      value = value * base + static_cast<Word>(digit);
+  const auto digit_of = [](char c) noexcept {
+    return kBase == 16 ? HexDigitValue(c) : (IsDigit(c) ? c - '0' : -1);
+  };
+  constexpr std::uint64_t kMax = std::numeric_limits<Word>::max();
+  std::uint64_t value = 0;
+  for (int digit; p != end && (digit = digit_of(*p)) >= 0; ++p) {
+    value = value * kBase + static_cast<unsigned>(digit);
+    if (value > kMax) {
+      value = kMax;  // saturated for good: the digits after it change nothing
+      break;
     }
   }
-  return negative ? 0u - value : value;
+  const auto word = static_cast<Word>(value);
+  return negative ? 0u - word : word;
 }
 
 char* WriteUnsigned(char* out, std::uint32_t value) noexcept {
@@ -132,8 +134,8 @@ double ParseDecimal(std::string_view text) noexcept {
   return negative ? -magnitude : magnitude;
 }
 
-Word ParseHex32(std::string_view text) noexcept { return ParseWord(text, 16); }
-Word ParseDec32(std::string_view text) noexcept { return ParseWord(text, 10); }
+Word ParseHex32(std::string_view text) noexcept { return ParseWord<16>(text); }
+Word ParseDec32(std::string_view text) noexcept { return ParseWord<10>(text); }
 
 Count ParseCount(std::string_view text) noexcept {
   const char* const end = text.data() + text.size();
