@@ -25,6 +25,15 @@ class Diagnostics {
     used_ += text.size();
   }
 
+  // The same for a text of at most kShortText bytes, copied as a block of that size: a line per input
+  // line, so no length-dependent copy.
+  static constexpr std::size_t kShortText = 48;
+  void SayShort(std::string_view text) {
+    if (sizeof buffer_ - used_ < kShortText) HandOver();
+    std::memcpy(buffer_ + used_, text.data(), kShortText);
+    used_ += text.size();
+  }
+
   // Hands what was said to standard output, so that it stands before anything shown or printed next.
   void HandOver() {
     Write(std::string_view(buffer_, used_));
@@ -71,6 +80,7 @@ class LineNumberText {
     Grow('1');
   }
 
+  // The line. At least Diagnostics::kShortText bytes of storage follow its start, for a block copy.
   std::string_view line() const {
     const std::size_t begin = first_ - kPrefix.size();
     return {text_ + begin, kDigitsEnd + kSuffix.size() - begin};
@@ -87,7 +97,7 @@ class LineNumberText {
     std::memcpy(text_ + first_ - kPrefix.size(), kPrefix.data(), kPrefix.size());
   }
 
-  char text_[kDigitsEnd + 4];
+  char text_[kDigitsEnd + kSuffix.size() + Diagnostics::kShortText] = {};
   std::size_t first_;
 };
 
@@ -111,7 +121,7 @@ class Narrator final : public BatchListener {
     if (settings_.line_diagnostics) {
       // A line number starts at 1 and rises by one with every call.
       number_.Increment();
-      said_.Say(number_.line());
+      said_.SayShort(number_.line());
       if (said_.error() != 0 && settings_.stop_when_standard_output_fails) return false;
     }
     return settings_.observer == nullptr || settings_.observer->OnLine(number, input_position);

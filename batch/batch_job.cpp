@@ -26,10 +26,12 @@ char* Append(char* out, std::string_view text) {
 // The token of a line: its bytes before the first carriage return, line feed or NUL.
 std::size_t TokenLength(const char* line) { return std::strcspn(line, "\r\n"); }
 
-// Formats one input line (a C string: a NUL ends it) into `out`, CR LF included, and returns the end;
-// nullptr when a double-precision token is too long. Fields are separated by ";\t\t", hex in lower case.
-char* ConvertLine(BatchDirection direction, const char* line, Count decimals, char* out) {
-  const std::string_view uncut(line);
+// Formats one input line of `length` bytes into `out`, CR LF included, and returns the end; nullptr when
+// a double-precision token is too long. Fields are separated by ";\t\t", hex in lower case. The line
+// may hold NUL bytes: every parse stops at the first, as at any byte outside its grammar, and the token
+// ends there.
+char* ConvertLine(BatchDirection direction, const char* line, std::size_t length, Count decimals, char* out) {
+  const std::string_view uncut(line, length);
   switch (direction) {
     case BatchDirection::kFloatToHex: {
       const DecimalPatterns p = PatternsOfDecimal(uncut);
@@ -51,10 +53,10 @@ char* ConvertLine(BatchDirection direction, const char* line, Count decimals, ch
       return Append(out, "\r\n");
     }
     case BatchDirection::kDoubleHexToFloat: {
-      const std::size_t length = TokenLength(line);
-      const std::optional<double> value = ValueOfDoubleHex(uncut, length);
+      const std::size_t token = TokenLength(line);
+      const std::optional<double> value = ValueOfDoubleHex(uncut, token);
       if (!value) return nullptr;
-      out = Append(out, uncut.substr(0, length));
+      out = Append(out, uncut.substr(0, token));
       out = Append(out, kSeparator);
       char* const fixed = out;
       out = FormatFixedTo(out, *value, decimals);
@@ -120,7 +122,7 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
     if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
     char* const room = run.output.Reserve(kMaxOutputLine);
     if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
-    const char* const end = ConvertLine(job.direction, run.line, job.decimals, room);
+    const char* const end = ConvertLine(job.direction, run.line, got, job.decimals, room);
     if (end == nullptr) {
       listener.OnDoubleTokenTooLong(run.line);
       return run.Finish(BatchStatus::kDoubleTokenTooLong);
