@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/version.h"
 #include "batch/batch_conversion.h"
 #include "cli/cli_io.h"
 #include "core/conversions.h"
+#include "quorvel/version.h"
 
 namespace {
 
