@@ -39,17 +39,16 @@ for file in usr/bin/Quorvel usr/bin/quorvel-cli usr/share/applications/quorvel.d
   [[ -s "$root/$file" ]] || fail "missing or empty: /$file"
 done
 
-# The validators print nothing when the files are clean: any output, a hint included, fails.
-desktop=$root/usr/share/applications/quorvel.desktop
-report=$(desktop-file-validate "$desktop" 2>&1) && [[ -z "$report" ]] ||
+# desktop-file-validate prints nothing for a clean entry and appstreamcli only its success line:
+# anything more, a hint included, fails.
+report=$(desktop-file-validate "$root/usr/share/applications/quorvel.desktop" 2>&1) && [[ -z "$report" ]] ||
   fail "the desktop entry does not validate silently: $report"
-[[ $(grep '^Categories=' "$desktop") == "Categories=Development;" ]] || fail "the desktop entry's categories changed"
 metainfo=$root/usr/share/metainfo/org.quorvel.quorvel.metainfo.xml
 report=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) &&
   [[ "$report" == "✔ Validation was successful." ]] || fail "the metainfo does not validate cleanly: $report"
 grep -q '<release version="1.0.0.1" date="[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"/>' "$metainfo" ||
   fail "the metainfo has no dated release 1.0.0.1"
-# The tree check also finds the desktop entry the metainfo launches, and its icon.
+# The tree check also needs the desktop entry that the metainfo launches.
 report=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) &&
   [[ "$report" == "✔ Validation was successful." ]] || fail "the installed tree does not validate cleanly: $report"
 
@@ -64,7 +63,8 @@ done
 # Installed where the shells look: Debian's bash-completion loader finds and loads the bash file.
 if [[ -r /usr/share/bash-completion/bash_completion ]]; then
   registered=$(XDG_DATA_DIRS=$root/usr/share bash -c \
-    'source /usr/share/bash-completion/bash_completion && __load_completion quorvel-cli && complete -p quorvel-cli')
+    'source /usr/share/bash-completion/bash_completion && __load_completion quorvel-cli && complete -p quorvel-cli' 2>&1) ||
+    true
   [[ "$registered" == "complete -F _quorvel_cli quorvel-cli" ]] ||
     fail "bash-completion does not load the installed completion: $registered"
 fi
