@@ -1,15 +1,18 @@
 // The version record of the executable, as plain data: the numeric versions and the string entries of
-// its one language (Chinese, PRC, with the Unicode code page). No Qt: the command-line tool may show it.
+// its one language (Chinese, PRC, with the Unicode code page). The numbers come from the project
+// version (quorvel/version.h, generated), so the record cannot drift from the package or quorvel-cli.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "quorvel/version.h"
+
 namespace quorvel::version {
 
-inline constexpr std::array<std::uint16_t, 4> kFileVersion{1, 0, 0, 1};
-inline constexpr std::array<std::uint16_t, 4> kProductVersion{1, 0, 0, 1};
+inline constexpr std::array<std::uint16_t, 4> kFileVersion = kNumbers;
+inline constexpr std::array<std::uint16_t, 4> kProductVersion = kNumbers;
 
 // Translation: language 0x0804 (Chinese, PRC), code page 0x04B0 (Unicode).
 inline constexpr std::uint16_t kLanguage = 0x0804;
@@ -23,12 +26,12 @@ struct StringEntry {
 inline constexpr StringEntry kStringEntries[] = {
     {"CompanyName", ""},
     {"FileDescription", "Quorvel Microsoft 基础类应用程序"},
-    {"FileVersion", "1, 0, 0, 1"},
+    {"FileVersion", kVersionCommaText},
     {"InternalName", "Quorvel"},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "Quorvel.EXE"},
     {"ProductName", "Quorvel 应用程序"},
-    {"ProductVersion", "1, 0, 0, 1"},
+    {"ProductVersion", kVersionCommaText},
 };
 
 // The value of a string entry, or empty when the record has no such key.
@@ -38,8 +41,5 @@ constexpr std::string_view FindStringEntry(std::string_view key) {
   }
   return {};
 }
-
-// The dotted form of the file version.
-inline constexpr std::string_view kVersionText = "1.0.0.1";
 
 }  // namespace quorvel::version

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/version.h"
 #include "cli/batch_command.h"
 #include "cli/cli_io.h"
 #include "cli/usage.h"
 #include "core/conversions.h"
 #include "platform/standard_descriptors.h"
+#include "quorvel/version.h"
 
 namespace {
 

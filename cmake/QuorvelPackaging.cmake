@@ -1,15 +1,26 @@
 # A Debian package of the installed files. Its library dependencies are computed by dpkg-shlibdeps
-# from the binaries, so they follow whatever Qt the package was built against.
+# from the binaries, so they follow whatever Qt the package was built against. The version is the
+# project version; the maintainer, the homepage and the changelog come from QuorvelRelease.cmake.
+
+# Debian's documentation of a package: the machine-readable copyright file and the changelog of a
+# native package (the version has no Debian revision).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/quorvel)
+quorvel_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog share/doc/quorvel)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorvel")
-set(CPACK_PACKAGE_CONTACT "Quorvel developers <quorvel@localhost>")
+set(CPACK_PACKAGE_CONTACT "${QUORVEL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVEL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVEL_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "decimal text and IEEE 754 bit patterns, both ways")
+# CPack puts a blank before each line; with it, a line may hold 80 characters at most.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "A small dialog and a command-line tool that convert decimal values to their single- and
- double-precision bit patterns and back, convert text files line by line in either direction,
- and read 32-bit machine-code words as signed and unsigned integers.")
+  "A small dialog and a command-line tool, quorvel-cli, that convert decimal
+values to their single- and double-precision bit patterns and back, convert
+text files line by line in either direction, and read 32-bit machine-code
+words as signed and unsigned integers.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

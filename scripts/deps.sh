@@ -12,6 +12,8 @@ packages=(
   xvfb xauth                         # running the dialog without a screen
   fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
   dpkg-dev desktop-file-utils        # the Debian package and its test
+  lintian appstream                  # Debian's package checker, the software-centre metadata check
+  bash-completion zsh fish           # the shell completions and their test
   "$@"
 )
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/converter_app.h"
+#include "app/version.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/converter_dlg.h"
 
@@ -121,6 +124,36 @@ TEST_F(HelpTest, WithoutAnyEngineF1OnlyReportsTheFailure) {
   PressF1(0, Qt::NoModifier);
   ASSERT_EQ(services.boxes.size(), 1u);
   EXPECT_EQ(services.boxes[0].text, "启动帮助失败。");
+}
+
+// The record's numbers come from the project version; its string entries keep their own form
+// ("1, 0, 0, 1", not the dotted text) and the translation is Chinese (PRC) with Unicode.
+TEST(VersionRecord, NumbersFollowTheProjectVersionAndEntriesKeepTheirForm) {
+  namespace version = quorvel::version;
+  for (const auto& numbers : {version::kFileVersion, version::kProductVersion}) {
+    std::string dotted;
+    for (const auto number : numbers) dotted += (dotted.empty() ? "" : ".") + std::to_string(number);
+    EXPECT_EQ(dotted, QUORVEL_PROJECT_VERSION);
+  }
+  EXPECT_EQ(version::kVersionText, QUORVEL_PROJECT_VERSION);
+  EXPECT_EQ(version::kLanguage, 0x0804);
+  EXPECT_EQ(version::kCodePage, 0x04B0);
+
+  const std::pair<std::string_view, std::string_view> entries[] = {
+      {"CompanyName", ""},
+      {"FileDescription", "Quorvel Microsoft 基础类应用程序"},
+      {"FileVersion", "1, 0, 0, 1"},
+      {"InternalName", "Quorvel"},
+      {"LegalTrademarks", ""},
+      {"OriginalFilename", "Quorvel.EXE"},
+      {"ProductName", "Quorvel 应用程序"},
+      {"ProductVersion", "1, 0, 0, 1"},
+  };
+  ASSERT_EQ(std::size(version::kStringEntries), std::size(entries));
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    EXPECT_EQ(version::kStringEntries[i].key, entries[i].first);
+    EXPECT_EQ(version::kStringEntries[i].value, entries[i].second) << entries[i].first;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+# bash completion for quorvel-cli                                         -*- shell-script -*-
+# Commands, their options, the values of explain's --format and --byte-order, and file names in the
+# INPUT and OUTPUT slots of batch. Works with the bash-completion package (whose _filedir quotes
+# odd file names) and without it.
+
+_quorvel_cli_files() {
+  if declare -F _filedir >/dev/null; then
+    _filedir
+  else
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  fi
+}
+
+# The values an option takes, or nothing for an option whose value is free (a count).
+_quorvel_cli_values() {
+  case $1 in
+    --format) echo "binary16 half bfloat16 binary32 single binary64 double x87 binary128 quad" ;;
+    --byte-order) echo "ABCD DCBA BADC CDAB" ;;
+  esac
+}
+
+_quorvel_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=
+  ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+  COMPREPLY=()
+
+  local commands="to-hex single-to-float double-to-float code signed batch explain"
+  if ((COMP_CWORD == 1)); then
+    COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+    return
+  fi
+
+  local command=${COMP_WORDS[1]} options= valued=
+  case $command in
+    to-hex | code | signed) options="--help --" ;;
+    single-to-float | double-to-float) options="--decimals --help --" valued="--decimals" ;;
+    explain) options="--format --byte-order --help --" valued="--format --byte-order" ;;
+    batch) options="--quiet --help" ;;
+    *) return ;;
+  esac
+
+  # The value of an option: "--format F", or "--format=F", which bash splits at '=' into
+  # "--format" "=" "F" unless '=' was taken out of COMP_WORDBREAKS.
+  local option= value=$cur
+  if [[ " $valued " == *" $prev "* ]]; then
+    option=$prev
+    [[ $cur == = ]] && value=
+  elif [[ $prev == = ]] && ((COMP_CWORD >= 3)) && [[ " $valued " == *" ${COMP_WORDS[COMP_CWORD - 2]} "* ]]; then
+    option=${COMP_WORDS[COMP_CWORD - 2]}
+  elif [[ $cur == --*=* ]] && [[ " $valued " == *" ${cur%%=*} "* ]]; then
+    option=${cur%%=*}
+    value=${cur#*=}
+  fi
+  if [[ -n $option ]]; then
+    local values
+    values=$(_quorvel_cli_values "$option")
+    COMPREPLY=($(compgen -W "$values" -- "$value"))
+    [[ $cur == --*=* ]] && COMPREPLY=("${COMPREPLY[@]/#/$option=}")
+    return
+  fi
+
+  # Walk the words before the cursor: skip options and their values, count the slots filled.
+  local i word ended=0 slot=0
+  for ((i = 2; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    if ((ended)); then
+      ((slot++))
+    elif [[ $word == -- && $command != batch ]]; then
+      ended=1
+    elif [[ " $valued " == *" $word "* ]]; then
+      ((i++))
+      [[ ${COMP_WORDS[i]} == = ]] && ((i++))
+    elif [[ $word != --* ]]; then
+      ((slot++))
+    fi
+  done
+
+  if ((!ended)) && [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    return
+  fi
+  # batch DIRECTION INPUT OUTPUT DECIMALS PRECISION; the other commands take a value, not a file.
+  if [[ $command == batch ]]; then
+    case $slot in
+      0 | 4) COMPREPLY=($(compgen -W "0 1" -- "$cur")) ;;
+      1 | 2) _quorvel_cli_files ;;
+    esac
+  fi
+}
+complete -F _quorvel_cli quorvel-cli
