@@ -34,10 +34,10 @@ _quorvel_cli() {
 
   local command=${COMP_WORDS[1]} options= valued=
   case $command in
-    to-hex | code | signed) options="--help --" ;;
-    single-to-float | double-to-float) options="--decimals --help --" valued="--decimals" ;;
-    explain) options="--format --byte-order --help --" valued="--format --byte-order" ;;
-    batch) options="--quiet --help" ;;
+    to-hex | code | signed) options="--line-buffered --help --" ;;
+    single-to-float | double-to-float) options="--decimals --line-buffered --help --" valued="--decimals" ;;
+    explain) options="--format --byte-order --line-buffered --help --" valued="--format --byte-order" ;;
+    batch) options="--quiet --help --" ;;
     *) return ;;
   esac
 
@@ -67,7 +67,7 @@ _quorvel_cli() {
     word=${COMP_WORDS[i]}
     if ((ended)); then
       ((slot++))
-    elif [[ $word == -- && $command != batch ]]; then
+    elif [[ $word == -- ]]; then
       ended=1
     elif [[ " $valued " == *" $word "* ]]; then
       ((i++))

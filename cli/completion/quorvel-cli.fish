@@ -33,6 +33,8 @@ complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l format -x -d
 complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l byte-order -x -d 'Order of the bytes' \
     -a 'ABCD DCBA BADC CDAB'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from batch" -l quiet -d 'No line per input line'
+complete -c quorvel-cli -n "__fish_seen_subcommand_from to-hex single-to-float double-to-float code signed explain" \
+    -l line-buffered -d 'Hand each row over at once'
 
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 1" -a '0' -d 'Decimal values to patterns'
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 1" -a '1' -d 'Patterns to decimal values'

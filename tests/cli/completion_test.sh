@@ -54,15 +54,15 @@ expect "--version" --v
 expect "" unknown ""
 
 # Each command's options; a value after "--" or a plain TEXT gets nothing, not file names.
-expect "--decimals|--help|--" single-to-float -
-expect "--decimals|--help|--" double-to-float --decimals 3 -
+expect "--decimals|--line-buffered|--help|--" single-to-float -
+expect "--decimals|--line-buffered|--help|--" double-to-float --decimals 3 -
 expect "" double-to-float --decimals ""
-expect "--help|--" to-hex -
+expect "--line-buffered|--help|--" to-hex -
 expect "" to-hex ""
 expect "" to-hex -- -
-expect "--help|--" code --
-expect "--format|--byte-order|--help|--" explain --
-expect "--quiet|--help" batch -
+expect "--line-buffered|--help|--" code --
+expect "--format|--byte-order|--line-buffered|--help|--" explain --
+expect "--quiet|--help|--" batch -
 
 # explain's values, as "--format F", "--format=F" split at '=' and "--format=F" kept whole.
 expect "$all_formats" explain --format ""
@@ -72,13 +72,14 @@ expect "half" explain --format = h
 expect "--format=binary16|--format=binary32|--format=binary64|--format=binary128" explain --format=bin
 expect "ABCD|DCBA|BADC|CDAB" explain --byte-order ""
 expect "DCBA" explain --format double --byte-order D
-expect "--format|--byte-order|--help|--" explain --format = quad -
+expect "--format|--byte-order|--line-buffered|--help|--" explain --format = quad -
 
 # batch DIRECTION INPUT OUTPUT DECIMALS PRECISION: file names in INPUT and OUTPUT only.
 expect "0|1" batch ""
 expect "in.txt|in put.txt|inner" batch 0 in
 expect "in.txt|in put.txt|inner|notes.md" batch 1 in.txt ""
 expect "notes.md" batch --quiet 0 in.txt no
+expect "notes.md" batch -- 0 in.txt no
 expect "" batch 0 in.txt out.txt ""
 expect "0|1" batch 1 in.txt out.txt 9 ""
 expect "" batch 1 in.txt out.txt 9 0 ""
