@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Checks that every #include keeps to the layers of the code:
+
+  core/      the standard library and core/ only
+  formats/   the standard library and formats/ only
+  batch/     no Qt, nothing of ui/ or app/
+  cli/       no Qt, nothing of ui/ or app/
+  platform/  no Qt outside platform/qt/
+
+Usage: check_layers.py SOURCE_ROOT. Prints each breach as file:line and exits 1 when there is one."""
+import pathlib
+import re
+import sys
+
+# The C++ standard library's headers, C's included in their C++ form (<cstdio>) and as C names
+# (<stdio.h>) since the system's own headers are no layer of ours.
+STANDARD = set("""
+algorithm any array atomic barrier bit bitset cassert ccomplex cctype cerrno cfenv cfloat charconv chrono
+cinttypes ciso646 climits clocale cmath codecvt compare complex concepts condition_variable coroutine csetjmp
+csignal cstdarg cstdbool cstddef cstdint cstdio cstdlib cstring ctgmath ctime cuchar cwchar cwctype deque
+exception execution expected filesystem format forward_list fstream functional future initializer_list iomanip
+ios iosfwd iostream istream iterator latch limits list locale map memory memory_resource mutex new numbers
+numeric optional ostream queue random ranges ratio regex scoped_allocator semaphore set shared_mutex
+source_location span sstream stack stdexcept stop_token streambuf string string_view syncstream system_error
+thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector version
+""".split())
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def is_qt(name):
+    return name.startswith("Q") or name.startswith("qt") or name.startswith("Qt")
+
+
+def is_standard(name):
+    return name in STANDARD
+
+
+def breach(layer, bracket, name):
+    """Why this include breaks the layer's rule, or None."""
+    if layer in ("core", "formats"):
+        if bracket == '"' and name.startswith(layer + "/"):
+            return None
+        if bracket == "<" and is_standard(name):
+            return None
+        return f"{layer}/ may include only {layer}/ and the standard library"
+    if layer in ("batch", "cli"):
+        if is_qt(name):
+            return f"{layer}/ may not include Qt"
+        if name.startswith("ui/") or name.startswith("app/"):
+            return f"{layer}/ may not include the dialog ({name.split('/')[0]}/)"
+        return None
+    if layer == "platform":
+        if is_qt(name):
+            return "platform/ outside platform/qt/ may not include Qt"
+        if name.startswith("platform/qt/"):
+            return "the Qt-free platform/ may not include platform/qt/"
+        return None
+    return None
+
+
+def layer_of(path):
+    parts = path.parts
+    if parts[0] == "platform" and len(parts) > 1 and parts[1] == "qt":
+        return None  # the Qt half may include anything
+    return parts[0] if parts[0] in ("core", "formats", "batch", "cli", "platform") else None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1]).resolve()
+    breaches = []
+    checked = 0
+    paths = [p for folder in ("core", "formats", "batch", "cli", "platform") for p in (root / folder).rglob("*")]
+    for path in sorted(paths):
+        if path.suffix not in (".h", ".cpp", ".cc", ".hpp") or not path.is_file():
+            continue
+        relative = path.relative_to(root)
+        layer = layer_of(relative)
+        if layer is None:
+            continue
+        checked += 1
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            why = breach(layer, match.group(1), match.group(2))
+            if why:
+                closing = ">" if match.group(1) == "<" else '"'
+                breaches.append(f"{relative}:{number}: #include {match.group(1)}{match.group(2)}{closing}: {why}")
+    for line in breaches:
+        print(line)
+    if checked == 0:
+        print("no source files found under", root)
+        return 1
+    print(f"{checked} files checked, {len(breaches)} breaches")
+    return 1 if breaches else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
