@@ -31,8 +31,9 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // Opens `path` for reading ("r"): a regular file, a device, a pipe or a socket. False when it
-  // cannot be opened or is a folder; `Error()` then tells why.
+  // Opens `path` for reading ("r"): a regular file, a device or a named pipe (which waits for its
+  // writer, as fopen does). False when it cannot be opened (a socket cannot) or is a folder; `Error()`
+  // then tells why.
   bool Open(const char* path);
   bool IsOpen() const { return fd_ >= 0; }
 

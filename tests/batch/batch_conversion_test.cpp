@@ -419,26 +419,50 @@ TEST_F(BatchTest, LinesLongerThanARead) {
     EXPECT_BYTES(Output(), c.output) << c.what;
     EXPECT_EQ(o.stdout_text, CompleteRun(c.lines)) << c.what;
   }
+
+  // In double precision the first 1023 bytes are a token far over 16 bytes: refused, and echoed as
+  // read, without a line feed of its own.
+  const std::string long_line = std::string(1100, '0') + "1\n";
+  const Outcome o = Convert(kDoubleHex, "3FF0000000000000\n" + long_line);
+  EXPECT_EQ(o.result, 1);
+  EXPECT_BYTES(Output(), "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n");
+  EXPECT_EQ(o.stdout_text, kWelcome + ReadLines(1, 2) + "Error double float Hex In:" + std::string(1023, '0') + "\n");
 }
 
+// A CR LF pair split by the reader's 64 KiB block reads as one LF, like any other: no blank line after
+// it, and no CR left in the line (which only the echo of a refused double-precision line shows, since
+// a token ends at a CR anyway).
 TEST_F(BatchTest, CrLfAcrossTheReadersBlock) {
-  // "0.5\r\n" (5 bytes) then lines "1\r\n" (3 bytes): the 21844th of them starts at byte 65534, so its
-  // CR is the last byte of the first 64 KiB block and its LF the first of the next.
-  std::string input = "0.5\r\n";
-  for (int i = 0; i < 21844; ++i) input += "1\r\n";
-  ASSERT_EQ(input.substr(65534, 3), "1\r\n");
-  for (int i = 0; i < 10; ++i) input += "2\r\n";
-
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  // "0.5\r\n" (5 bytes) then lines "1\r\n" (3 bytes): the 21844th of them has its CR as the last byte
+  // of the first block and its LF as the first of the next.
+  std::string decimals = "0.5\r\n";
+  for (int i = 0; i < 21844; ++i) decimals += "1\r\n";
+  ASSERT_EQ(decimals.substr(kBlock - 1, 2), "\r\n");
+  for (int i = 0; i < 10; ++i) decimals += "2\r\n";
   std::string expected = ";\t\t0.500000000;\t\t3fe0000000000000;\t\t3f000000;\r\n";
   for (int i = 0; i < 21844; ++i) expected += ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n";
   for (int i = 0; i < 10; ++i) expected += ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n";
-
-  const Outcome o = Convert(kFloatToHex, input);
+  const Outcome o = Convert(kFloatToHex, decimals);
   EXPECT_EQ(o.result, 0);
   const std::string output = Output();
   ASSERT_EQ(output.size(), expected.size());
   EXPECT_TRUE(output == expected);
   EXPECT_EQ(o.stdout_text, CompleteRun(1 + 21844 + 10));
+
+  // A 16-byte first line, 3639 lines of 18 bytes, then a refused 17-byte token whose CR is the last byte
+  // of the block: echoed as read, with its CR LF read as LF.
+  std::string patterns = "3FF00000000000\r\n";
+  for (int i = 0; i < 3639; ++i) patterns += "3FF0000000000000\r\n";
+  patterns += "00000000000000001\r\n4000000000000000\r\n";
+  ASSERT_EQ(patterns.substr(kBlock - 1 - 17, 19), "00000000000000001\r\n");
+  std::string good = "3FF00000000000;\t\t0.000000000;\t\t00000000;\t\t0.000000000\r\n";
+  for (int i = 0; i < 3639; ++i) good += "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n";
+  const Outcome refused = Convert(kDoubleHex, patterns);
+  EXPECT_EQ(refused.result, 1);
+  EXPECT_TRUE(Output() == good);
+  EXPECT_EQ(Visible(refused.stdout_text),
+            Visible(kWelcome + ReadLines(1, 3641) + "Error double float Hex In:00000000000000001\n\n"));
 }
 
 // ---------------------------------------------------------------------------------------------------

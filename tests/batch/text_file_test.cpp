@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_files.h"
@@ -220,6 +229,58 @@ TEST(TextFileWriter, CreateEmptiesAnExistingFileAndFailsWithoutItsFolder) {
   EXPECT_EQ(ReadBytes(path), "");
   EXPECT_FALSE(writer.Create((dir / "missing" / "out.txt").c_str()));
   EXPECT_FALSE(writer.Create(dir.path().c_str()));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What can be opened
+
+TEST(TextFileReader, OpensFilesDevicesAndNamedPipesButNotFoldersOrSockets) {
+  TempDir dir;
+  char buffer[64];
+
+  // A named pipe: read as its writer writes, to the writer's end.
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "1\r\n2\n"; });
+  TextFileReader piped;
+  ASSERT_TRUE(piped.Open(fifo.c_str()));
+  EXPECT_EQ(piped.Size(), 0u) << "a pipe has no size to show progress against";
+  std::vector<std::string> reads;
+  for (std::size_t got; (got = piped.ReadLine(buffer, sizeof buffer)) != 0;) reads.emplace_back(buffer, got);
+  writer.join();
+  EXPECT_EQ(reads, (std::vector<std::string>{"1\n", "2\n"}));
+  EXPECT_FALSE(piped.Failed());
+
+  // A device.
+  TextFileReader device;
+  ASSERT_TRUE(device.Open("/dev/null"));
+  EXPECT_EQ(device.ReadLine(buffer, sizeof buffer), 0u);
+  EXPECT_FALSE(device.Failed());
+
+  // A folder, a socket and a missing file are refused, each with its reason.
+  const auto socket_path = dir / "socket";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* what;
+    std::string path;
+    int error;
+  } refused[] = {
+      {"a folder", dir.path().string(), EISDIR},
+      {"a socket", socket_path.string(), ENXIO},
+      {"missing", (dir / "missing").string(), ENOENT},
+  };
+  for (const auto& r : refused) {
+    TextFileReader reader;
+    EXPECT_FALSE(reader.Open(r.path.c_str())) << r.what;
+    EXPECT_FALSE(reader.IsOpen()) << r.what;
+    EXPECT_EQ(reader.Error(), r.error) << r.what;
+  }
+  ::close(sock);
 }
 
 }  // namespace

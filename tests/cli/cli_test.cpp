@@ -228,15 +228,42 @@ TEST(CliLines, OneRowPerInputLine) {
   EXPECT_EQ(hex.status, 0);
 
   EXPECT_EQ(RunCli({"code"}, "").out, "");
+
+  // Every command reads rows, in the fields of its named lines.
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string rows;
+  } commands[] = {
+      {{"single-to-float"}, "C39D1463\r\n7F800001\n",
+       "C073A28C60000000\t-314.159271240\t-3.141593E+002\n7FF8000020000000\t1.#QNAN0000\t1.#QNAN0E+000\n"},
+      {{"single-to-float", "--decimals=2"}, "3F800000\n", "3FF0000000000000\t1.00\t1.000000E+000\n"},
+      {{"code"}, "F2341234\n0x1A\n123456789\n", "-231468492\t4063498804\n26\t26\n-1\t4294967295\n"},
+      {{"signed"}, "-231468492\n4294967296\n+7\n", "F2341234\t4063498804\t-231468492\nFFFFFFFF\t4294967295\t-1\n7\t7\t7\n"},
+  };
+  for (const auto& c : commands) {
+    const Result rows = RunCli(c.args, c.input);
+    EXPECT_EQ(rows.out, c.rows) << c.args[0];
+    EXPECT_EQ(rows.status, 0) << c.args[0];
+  }
 }
 
 TEST(CliCalls, OptionsHelpAndWrongCalls) {
-  const Result help = RunCli({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: quorvel-cli"), std::string::npos);
+  // Help from wherever it is asked for, on standard output, exit 0.
+  for (const std::vector<std::string>& asked : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"batch", "--help"}, {"batch", "-h"}, {"to-hex", "--help"},
+           {"double-to-float", "--decimals", "2", "--help"}}) {
+    const Result help = RunCli(asked);
+    EXPECT_EQ(help.status, 0) << asked[0];
+    EXPECT_EQ(help.out.find("Usage: quorvel-cli"), 0u) << asked[0];
+    EXPECT_EQ(help.err, "") << asked[0];
+  }
 
   // The version is the project's, which the version record states too.
-  EXPECT_EQ(RunCli({"--version"}).out, "quorvel-cli " QUORVEL_PROJECT_VERSION "\n");
+  const Result version = RunCli({"--version"});
+  EXPECT_EQ(version.out, "quorvel-cli " QUORVEL_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
 
   // A text that begins with '-' is a value; "--" ends the options.
   EXPECT_EQ(RunCli({"signed", "-1"}).out, Signed("FFFFFFFF", "4294967295", "-1"));
