@@ -28,6 +28,31 @@ const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
   return p;
 }
 
+// The value of the eight hex digits at `p`, or -1 when any of the eight bytes is not a hex digit: all
+// eight at once in one 64-bit word, for the eight-digit patterns that fill files of single-precision
+// words and both halves of a double's.
+std::int64_t EightHexDigits(const char* p) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  // Bytes strictly between m and n get their top bit set. A byte of 80 or above never does (the ~x), and
+  // whatever it carries into its neighbours only matters when it is there, which already says no.
+  const auto between = [](std::uint64_t x, std::uint64_t m, std::uint64_t n) {
+    return (kOnes * (127 + n) - x) & ~x & (x + kOnes * (127 - m)) & kHigh;
+  };
+  const std::uint64_t digits = between(v, 0x2F, 0x3A);          // '0'-'9'
+  const std::uint64_t letters = between(v | kOnes * 0x20, 0x60, 0x67);  // 'a'-'f', 'A'-'F' folded
+  if ((digits | letters) != kHigh) return -1;
+  // The nibble of each byte: its low four bits, and nine more for a letter.
+  const std::uint64_t nibbles = (v & kOnes * 0x0F) + (letters >> 7) * 9;
+  // The first byte holds the first digit: pair the nibbles into bytes, then the bytes into a word.
+  std::uint64_t x = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FF;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFF;
+  x = (x | (x >> 16)) & 0xFFFFFFFF;
+  return static_cast<std::int64_t>(__builtin_bswap32(static_cast<std::uint32_t>(x)));
+}
+
 // Reads digits of `kBase` with the saturating rule shared by ParseHex32 and ParseDec32. The value is
 // kept in 64 bits, so one compare after each digit finds the carry past FFFFFFFF.
 template <unsigned kBase>
@@ -44,6 +69,14 @@ Word ParseWord(std::string_view text) noexcept {
   };
   constexpr std::uint64_t kMax = std::numeric_limits<Word>::max();
   std::uint64_t value = 0;
+  if constexpr (kBase == 16) {
+    if (end - p >= 8) {
+      if (const std::int64_t eight = EightHexDigits(p); eight >= 0) {
+        value = static_cast<std::uint64_t>(eight);
+        p += 8;
+      }
+    }
+  }
   for (int digit; p != end && (digit = digit_of(*p)) >= 0; ++p) {
     value = value * kBase + static_cast<unsigned>(digit);
     if (value > kMax) {

@@ -83,6 +83,22 @@ TEST(ParseHex32, DigitsPrefixSignAndSaturation) {
   for (const auto& c : cases) EXPECT_EQ(ParseHex32(c.text), c.word) << '"' << c.text << '"';
 }
 
+// Eight digits are read in one go: every byte next to the digit ranges, in every place of eight, must
+// still end the number there.
+TEST(ParseHex32, EightDigitsAtOnceStopWhereOneAtATimeWould) {
+  using namespace std::string_literals;
+  const WordCase cases[] = {
+      {"abcdefAB", 0xABCDEFAB}, {"ABCDEFab", 0xABCDEFAB}, {"09afAF90", 0x09AFAF90}, {"00000000", 0},
+      {"1A2b3C4/", 0x1A2B3C4}, {"1A2b3C4:", 0x1A2B3C4}, {"1A2b3C4@", 0x1A2B3C4}, {"1A2b3C4G", 0x1A2B3C4},
+      {"1A2b3C4`", 0x1A2B3C4}, {"1A2b3C4g", 0x1A2B3C4}, {"1A2b3C4\x80", 0x1A2B3C4}, {"1A2b3C4\xC1", 0x1A2B3C4},
+      // Bytes 10-19 and 40-46 are digits and letters with one bit changed.
+      {"1A2b3C4\x10", 0x1A2B3C4}, {"1A2b3C4\x19", 0x1A2B3C4}, {"1A2b3C4\x46", 0x1A2B3C4F},
+      {"\x31\x11\x32\x33\x34\x35\x36\x37", 1}, {"12345\0" "67"s, 0x12345}, {"1234567 8", 0x1234567},
+      {"123456789ABCDEF", 0xFFFFFFFF}, {"0000000012345678", 0x12345678}, {"-00000001", 0xFFFFFFFF},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseHex32(c.text), c.word) << '"' << c.text << '"';
+}
+
 TEST(ParseDec32, DigitsSignAndSaturation) {
   const WordCase cases[] = {
       {"-231468492", 0xF2341234}, {"4294967295", 0xFFFFFFFF}, {"4294967296", 0xFFFFFFFF},
