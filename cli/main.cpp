@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "batch/batch_conversion.h"
 #include "cli/cli_io.h"
+#include "cli/explain.h"
 #include "core/conversions.h"
 
 namespace {
@@ -38,6 +39,10 @@ constexpr std::string_view kUsage =
     "                          anything else: single (read for DIRECTION \"1\" only).\n"
     "                          Progress goes to standard output; the exit status is the\n"
     "                          routine's result (0 done, 1 stopped).\n"
+    "  explain [--format F] [--byte-order O] TEXT\n"
+    "                          fields, class, exact and shortest decimals, neighbours and\n"
+    "                          byte orders of a decimal or a pattern in any IEEE binary\n"
+    "                          format; quorvel-cli explain --help tells more\n"
     "\n"
     "TEXT is taken exactly as typed into a dialog field: not trimmed, possibly empty. A TEXT\n"
     "that begins with '-' is a value (-314.15926); \"--\" ends the options.\n"
@@ -173,6 +178,7 @@ int Run(int argc, char** argv) {
     Out("\n");
     return 0;
   }
+  if (first == "explain") return cli::RunExplain(argc - 2, argv + 2);
   if (first == "batch") {
     if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
       Out(kUsage);
