@@ -45,7 +45,9 @@ Rounded Round(const Format& format, const Decimal& decimal) {
   // Above: 10^k >= 2^(emax+1), past every finite value. Below: 10^(k+1) <= 2^(emin-p), under half the
   // smallest subnormal.
   const int p = format.precision();
-  const std::int64_t k = decimal.exponent;
+  // Held to a million first, far past every format's range, so that the products below cannot overflow.
+  constexpr std::int64_t kFar = 1'000'000;
+  const std::int64_t k = std::clamp<std::int64_t>(decimal.exponent, -kFar, kFar);
   if (k * kScale >= std::int64_t{format.emax() + 1} * kLog10Of2Above + kScale) return overflow;
   if ((k + 1) * kScale <= std::int64_t{format.emin() - p} * kLog10Of2Above - kScale) return underflow;
 

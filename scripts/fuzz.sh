@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(parse_decimal parse_words format split_wide_hex batch)
+[[ ${#targets[@]} -gt 0 ]] || targets=(parse_decimal parse_words format split_wide_hex batch explain)
 
 bash scripts/deps.sh clang libclang-rt-14-dev
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
