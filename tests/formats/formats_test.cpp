@@ -470,6 +470,12 @@ TEST(Formats, ShortestDigits) {
       {Format{6, 1}, "16", "9.5367431640625e-7", "1e-6"},
       {Format{6, 1}, "23", "9.1552734375e-5", "9e-5"},
       {kBinary16, "2E66", "9.99755859375e-2", "1e-1"},
+      // The ends of the interval read back only to an even significand: 8.38e3 is halfway between
+      // 8376 (odd) and 8384 (even); 3e1 halfway between 28 (odd) and 32 (even).
+      {kBinary16, "7017", "8.376e3", "8.376e3"},
+      {kBinary16, "7018", "8.384e3", "8.38e3"},
+      {Format{5, 2}, "4F", "2.8e1", "2.8e1"},
+      {Format{5, 2}, "50", "3.2e1", "3e1"},
       {kBinary64, "3FB999999999999A", "1.000000000000000055511151231257827021181583404541015625e-1", "1e-1"},
       {kBinary64, "4415AF1D78B58C40", "1e20", "1e20"},
       {kBinary64, "44B52D02C7E14AF6", "9.9999999999999991611392e22", "1e23"},
