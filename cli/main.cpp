@@ -39,7 +39,7 @@ constexpr std::string_view kUsage =
     "                          anything else: single (read for DIRECTION \"1\" only).\n"
     "                          Progress goes to standard output; the exit status is the\n"
     "                          routine's result (0 done, 1 stopped).\n"
-    "  explain [--format F] [--byte-order O] TEXT\n"
+    "  explain [--format F] [--byte-order O] [TEXT]\n"
     "                          fields, class, exact and shortest decimals, neighbours and\n"
     "                          byte orders of a decimal or a pattern in any IEEE binary\n"
     "                          format; quorvel-cli explain --help tells more\n"
