@@ -351,7 +351,7 @@ TEST(Formats, ByteOrders) {
 
 TEST(Formats, TextsReadAndRefused) {
   const struct {
-    std::string_view text;
+    std::string text;
     std::optional<Format> format;
     std::string_view pattern;  // "" refused
   } cases[] = {
