@@ -10,6 +10,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/cli_io.h"
+#include "cli/explain.h"
 #include "cli/usage.h"
 #include "core/conversions.h"
 #include "platform/standard_descriptors.h"
@@ -134,6 +135,7 @@ int Run(int argc, char** argv) {
     Out("\n");
     return 0;
   }
+  if (first == "explain") return cli::RunExplain(argc - 2, argv + 2);
   if (first == "batch") return cli::RunBatchCommand(argc - 2, argv + 2);
 
   const std::optional<Command> command = CommandNamed(first);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,156 @@ TEST(CliBatch, HandsTheVectorToTheRoutine) {
   EXPECT_EQ(short_vector.status, 1);
   EXPECT_EQ(short_vector.out, "Welcome to use this tool,support by Tavrenko!\nerr input\n");
   fs::remove_all(dir);
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+// explain
+
+// Runs quorvel-cli with standard input and output on the given paths (a directory, /dev/full).
+Result RunCliOn(const std::vector<std::string>& args, const char* in_path, const char* out_path) {
+  const fs::path dir = fs::temp_directory_path() / ("quorvel-cli-io-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::vector<char*> argv{const_cast<char*>(QUORVEL_CLI)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(::open(in_path, O_RDONLY), 0);
+    ::dup2(::open(out_path, O_WRONLY), 1);
+    ::dup2(::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    ::execv(QUORVEL_CLI, argv.data());
+    ::_exit(127);
+  }
+  int wait_status = 0;
+  ::waitpid(pid, &wait_status, 0);
+  Result r{"", ReadAll(dir / "err"), WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1};
+  fs::remove_all(dir);
+  return r;
+}
+
+std::string Named(const std::vector<std::string>& values) {
+  static const char* const kNames[] = {"format", "input", "pattern", "bytes_ABCD", "bytes_DCBA", "bytes_BADC",
+                                       "bytes_CDAB", "sign", "exponent_field", "fraction_field", "class", "payload",
+                                       "exact", "shortest", "next_down", "next_up", "ulp", "rounding", "error"};
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) out += std::string(kNames[i]) + "\t" + values[i] + "\n";
+  return out;
+}
+
+std::string Row(const std::vector<std::string>& values) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "\t" : "") + values[i];
+  return out + "\n";
+}
+
+const std::vector<std::string> kTenthSingle{
+    "binary32", "0.1", "3DCCCCCD", "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC", "0", "123", "4CCCCD", "normal",
+    "-", "1.00000001490116119384765625e-1", "1e-1", "3DCCCCCC", "3DCCCCCE", "7.450580596923828125e-9", "rounded",
+    "1.490116119384765625e-9"};
+
+TEST(CliExplain, NamedLines) {
+  ExpectAll({
+      {{"explain", "--format", "binary32", "0.1"}, Named(kTenthSingle)},
+      {{"explain", "--format=single", "0.1"}, Named(kTenthSingle)},
+      {{"explain", "0.1", "--format", "e8m23"}, Named(kTenthSingle)},
+      // A pattern in CDAB order; its digit count picks binary32.
+      {{"explain", "--byte-order", "CDAB", "0xCCCD3DCC"},
+       Named({"binary32", "0xCCCD3DCC", "3DCCCCCD", "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC", "0", "123",
+              "4CCCCD", "normal", "-", "1.00000001490116119384765625e-1", "1e-1", "3DCCCCCC", "3DCCCCCE",
+              "7.450580596923828125e-9", "-", "-"})},
+      {{"explain", "--format", "x87", "--", "-nan"},
+       Named({"x87", "-nan", "FFFFC000000000000000", "FFFFC000000000000000", "00000000000000C0FFFF",
+              "FFFF00C0000000000000", "000000000000C000FFFF", "1", "32767", "C000000000000000", "quiet_nan",
+              "0000000000000000", "-nan", "-nan", "-", "-", "-", "exact", "-"})},
+      {{"explain", "--format", "e8m15", "0x7F8001"},
+       Named({"e8m15", "0x7F8001", "7F8001", "7F8001", "01807F", "-", "-", "0", "255", "0001", "signalling_nan",
+              "0001", "nan", "nan", "-", "-", "-", "-", "-"})},
+      {{"explain", "--format", "e5m2", "--byte-order", "BADC", "1e9"},
+       Named({"e5m2", "1e9", "7C", "7C", "7C", "7C", "7C", "0", "31", "0", "infinity", "-", "inf", "inf", "7B", "-",
+              "-", "overflow", "-"})},
+      {{"explain", "0x0000_0001"},
+       Named({"binary32", "0x0000_0001", "00000001", "00000001", "01000000", "00000100", "00010000", "0", "0",
+              "000001", "subnormal", "-",
+              "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45",
+              "1e-45", "00000000", "00000002",
+              "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45",
+              "-", "-"})},
+      {{"explain", "--format", "half", "-1e-8"},
+       Named({"binary16", "-1e-8", "8000", "8000", "0080", "0080", "8000", "1", "0", "000", "zero", "-", "-0", "-0",
+              "8001", "0001", "5.9604644775390625e-8", "underflow", "1e-8"})},
+  });
+}
+
+TEST(CliExplain, RowsFromStandardInput) {
+  const Result r = RunCli({"explain", "--format", "binary32"}, "0.1\r\n\tbogus\n 0.1\t\n");
+  EXPECT_EQ(r.status, 1);
+  std::vector<std::string> blank_input = kTenthSingle;
+  blank_input[1] = " 0.1 ";  // tabs shown as blanks keep the row at 19 fields
+  EXPECT_EQ(r.out, Row(kTenthSingle) + "not a number or pattern\n" + Row(blank_input));
+  EXPECT_EQ(r.err, "quorvel-cli: line 2: not a number or pattern: \tbogus\n");
+
+  // Without a format each line picks its own; a last line without its line feed still counts.
+  const Result mixed = RunCli({"explain"}, "0x3C00\n1\n0x3FFF8000000000000000");
+  EXPECT_EQ(mixed.status, 0) << mixed.err;
+  std::istringstream rows(mixed.out);
+  std::vector<std::string> formats;
+  for (std::string row; std::getline(rows, row);) {
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 18) << row;
+    formats.push_back(row.substr(0, row.find('\t')));
+  }
+  EXPECT_EQ(formats, (std::vector<std::string>{"binary16", "binary64", "x87"}));
+
+  const Result empty = RunCli({"explain"}, "");
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "");
+}
+
+TEST(CliExplain, RefusedTexts) {
+  for (const std::string text : {"", "abc", "5.", "0x3F80000", " 0x3F800000", "1e", "0x12345"}) {
+    const Result r = RunCli({"explain", text});
+    EXPECT_EQ(r.status, 1) << text;
+    EXPECT_EQ(r.out, "") << text;
+    EXPECT_EQ(r.err, "quorvel-cli: not a number or pattern: " + text + "\n") << text;
+  }
+  // A pattern whose digit count does not fit the format given.
+  EXPECT_EQ(RunCli({"explain", "--format", "binary64", "0x3F800000"}).status, 1);
+}
+
+TEST(CliExplain, WrongCalls) {
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"explain", "--format", "binary80", "1"},
+           {"explain", "--format", "e5m3", "1"},
+           {"explain", "--format", "e7m0", "1"},
+           {"explain", "--format"},
+           {"explain", "--byte-order", "ADCB", "1"},
+           {"explain", "--byte-order"},
+           {"explain", "--format", "e8m15", "--byte-order", "BADC", "1"},
+           {"explain", "--format", "e8m15", "--byte-order", "CDAB"},
+           {"explain", "--decimals", "2", "1"},
+           {"explain", "1", "2"}}) {
+    const Result r = RunCli(wrong, "1\n");
+    EXPECT_EQ(r.status, 2) << wrong[1];
+    EXPECT_EQ(r.out, "") << wrong[1];
+    EXPECT_NE(r.err.find("Usage: quorvel-cli explain"), std::string::npos) << r.err;
+  }
+  // One byte is its own 16-bit word.
+  EXPECT_EQ(RunCli({"explain", "--format", "e4m3", "--byte-order", "CDAB", "0x38"}).status, 0);
+  const Result help = RunCli({"explain", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--byte-order O"), std::string::npos);
+  EXPECT_NE(RunCli({"--help"}).out.find("explain [--format F]"), std::string::npos);
+}
+
+TEST(CliExplain, FailedReadsAndWritesEndWithStatusOne) {
+  const Result full = RunCliOn({"explain", "1"}, "/dev/null", "/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
+  const Result rows_full = RunCliOn({"explain"}, QUORVEL_CLI, "/dev/full");  // any readable file will do
+  EXPECT_EQ(rows_full.status, 1);
+  const Result directory = RunCliOn({"explain"}, "/", "/dev/null");  // reading a directory fails
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_NE(directory.err.find("read error"), std::string::npos) << directory.err;
 }
 
 }  // namespace

@@ -1,0 +1,513 @@
+// The formats module: the header's examples, names, every class of every named format, rounding at
+// the halfway points that matter, neighbours at the ends, byte orders, the texts it reads, and the
+// exact answers for digit strings and exponents of any size.
+#include "formats/ieee_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/exact_arithmetic.h"
+
+namespace quorvel::formats {
+namespace {
+
+// A pattern from its hex text (up to 32 digits), so tables read like the program's output.
+Pattern P(std::string_view hex) {
+  Pattern p = 0;
+  for (char c : hex) p = p << 4 | static_cast<Pattern>(c <= '9' ? c - '0' : c - 'A' + 10);
+  return p;
+}
+
+std::string Hex(const Format& f, std::optional<Pattern> p) { return p ? HexText(*p, f.bytes()) : "-"; }
+
+// The explanation as "name value" lines, for readable failures.
+std::string Show(const std::optional<Explanation>& x) {
+  if (!x) return "refused";
+  std::string s;
+  for (std::size_t i = 0; i < x->size(); ++i) s += std::string(kExplanationNames[i]) + "=" + (*x)[i] + "\n";
+  return s;
+}
+
+std::string Value(const std::optional<Explanation>& x, std::string_view name) {
+  for (std::size_t i = 0; i < kExplanationNames.size(); ++i) {
+    if (kExplanationNames[i] == name) return x ? (*x)[i] : "refused";
+  }
+  ADD_FAILURE() << "no value named " << name;
+  return "";
+}
+
+Decimal D(std::string_view text) {
+  const std::optional<Decimal> d = ParseDecimal(text);
+  EXPECT_TRUE(d) << text;
+  return d.value_or(Decimal{});
+}
+
+TEST(Formats, HeaderExamplesHold) {
+  EXPECT_EQ(FormatNamed("e8m23"), kBinary32);
+  EXPECT_EQ(FormatNamed("e4m3"), (Format{4, 3}));
+  EXPECT_EQ(FormatName(Format{8, 7}), "bfloat16");
+  EXPECT_EQ(Hex(kBinary32, Reorder(P("3DCCCCCD"), 4, ByteOrder::kCDAB)), "CCCD3DCC");
+  EXPECT_EQ(Hex(kBinary32, Reorder(P("3DCCCCCD"), 4, ByteOrder::kDCBA)), "CDCCCC3D");
+  EXPECT_EQ(HexText(P("3F80"), 2), "3F80");
+
+  const Decimal d = D(" -0.00120e+3 ");
+  EXPECT_TRUE(d.negative);
+  EXPECT_EQ(d.digits, "12");
+  EXPECT_EQ(d.exponent, 0);
+  EXPECT_EQ(d.exponent_text, "0");
+
+  const Rounded tenth = Round(kBinary32, D("0.1"));
+  EXPECT_EQ(Hex(kBinary32, tenth.pattern), "3DCCCCCD");
+  EXPECT_EQ(tenth.rounding, Rounding::kRounded);
+  const Rounded tiny = Round(kBinary32, D("1e-46"));
+  EXPECT_EQ(Hex(kBinary32, tiny.pattern), "00000000");
+  EXPECT_EQ(tiny.rounding, Rounding::kUnderflow);
+  const Rounded huge = Round(kBinary32, D("-1e39"));
+  EXPECT_EQ(Hex(kBinary32, huge.pattern), "FF800000");
+  EXPECT_EQ(huge.rounding, Rounding::kOverflow);
+
+  EXPECT_EQ(ExactText(kBinary32, P("3DCCCCCD")), "1.00000001490116119384765625e-1");
+  EXPECT_EQ(ShortestText(kBinary32, P("3DCCCCCD")), "1e-1");
+  EXPECT_EQ(UlpText(kBinary32, P("3DCCCCCD")), "7.450580596923828125e-9");
+  EXPECT_EQ(Hex(kBinary32, NextUp(kBinary32, P("3DCCCCCD"))), "3DCCCCCE");
+  EXPECT_EQ(Hex(kBinary32, NextUp(kBinary32, P("80000001"))), "80000000");
+  EXPECT_EQ(ErrorText(kBinary32, P("3DCCCCCD"), D("0.1")), "1.490116119384765625e-9");
+
+  EXPECT_EQ(detail::DyadicDigits(3, 2), "12");
+  EXPECT_EQ(detail::DyadicDigits(3, -2), "75");
+  EXPECT_EQ(detail::NumberText(false, "1500", -3), "1.5e0");
+  EXPECT_EQ(detail::NumberText(true, "0", 0), "-0");
+  EXPECT_EQ(detail::HexDigits(P("3F80"), 6), "003F80");
+}
+
+TEST(Formats, TheWorkedExampleInFull) {
+  const std::optional<Explanation> x = Explain("0.1", kBinary32, ByteOrder::kABCD);
+  const Explanation expected{"binary32", "0.1", "3DCCCCCD", "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC",
+                             "0", "123", "4CCCCD", "normal", "-", "1.00000001490116119384765625e-1", "1e-1",
+                             "3DCCCCCC", "3DCCCCCE", "7.450580596923828125e-9", "rounded",
+                             "1.490116119384765625e-9"};
+  ASSERT_TRUE(x);
+  EXPECT_EQ(*x, expected) << Show(x);
+}
+
+TEST(Formats, Names) {
+  const struct {
+    std::string_view name;
+    std::optional<Format> format;
+    std::string_view prints_as;
+  } cases[] = {
+      {"binary16", kBinary16, "binary16"},   {"half", kBinary16, "binary16"},
+      {"bfloat16", kBfloat16, "bfloat16"},   {"binary32", kBinary32, "binary32"},
+      {"single", kBinary32, "binary32"},     {"binary64", kBinary64, "binary64"},
+      {"double", kBinary64, "binary64"},     {"x87", kX87, "x87"},
+      {"binary128", kBinary128, "binary128"}, {"quad", kBinary128, "binary128"},
+      {"Binary32", kBinary32, "binary32"},
+      // eXmY equal to a named format prints the name.
+      {"e5m10", kBinary16, "binary16"},      {"e8m7", kBfloat16, "bfloat16"},
+      {"e8m23", kBinary32, "binary32"},      {"e11m52", kBinary64, "binary64"},
+      {"e15m112", kBinary128, "binary128"},  {"E5M2", Format{5, 2}, "e5m2"},
+      {"e4m3", Format{4, 3}, "e4m3"},        {"e2m5", Format{2, 5}, "e2m5"},
+      {"e8m15", Format{8, 15}, "e8m15"},     {"e2m125", Format{2, 125}, "e2m125"},
+      {"e15m64", Format{15, 64}, "e15m64"},  // 80 bits with a hidden bit: not x87
+      // Refused: exponent bits outside 2-15, no fraction bit, widths not whole bytes or over 128.
+      {"e1m6", std::nullopt, ""},   {"e16m7", std::nullopt, ""},  {"e7m0", std::nullopt, ""},
+      {"e5m3", std::nullopt, ""},   {"e15m113", std::nullopt, ""}, {"e05m2", std::nullopt, ""},
+      {"e5m02", std::nullopt, ""},  {"e5m", std::nullopt, ""},     {"em2", std::nullopt, ""},
+      {"e5x2", std::nullopt, ""},   {"e-5m2", std::nullopt, ""},   {"binary", std::nullopt, ""},
+      {"", std::nullopt, ""},       {"x86", std::nullopt, ""},     {"e5m2 ", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatNamed(c.name), c.format) << c.name;
+    if (c.format) {
+      EXPECT_EQ(FormatName(*c.format), c.prints_as) << c.name;
+    }
+  }
+  EXPECT_EQ(FormatOfHexDigits(4), kBinary16);
+  EXPECT_EQ(FormatOfHexDigits(8), kBinary32);
+  EXPECT_EQ(FormatOfHexDigits(16), kBinary64);
+  EXPECT_EQ(FormatOfHexDigits(20), kX87);
+  EXPECT_EQ(FormatOfHexDigits(32), kBinary128);
+  for (std::size_t digits : {0, 2, 6, 10, 12, 24, 30, 34}) EXPECT_EQ(FormatOfHexDigits(digits), std::nullopt) << digits;
+}
+
+// Every class of every named format, with its values. Expected values are from the Python reference.
+struct ClassCase {
+  Format format;
+  std::string_view pattern;
+  std::string_view kind, payload, shortest, next_down, next_up, ulp;
+};
+
+TEST(Formats, EveryClassOfEveryNamedFormat) {
+  const ClassCase cases[] = {
+      {kBinary16, "0000", "zero", "-", "0", "8001", "0001", "5.9604644775390625e-8"},
+      {kBinary16, "8000", "zero", "-", "-0", "8001", "0001", "5.9604644775390625e-8"},
+      {kBinary16, "0001", "subnormal", "-", "6e-8", "0000", "0002", "5.9604644775390625e-8"},
+      {kBinary16, "03FF", "subnormal", "-", "6.1e-5", "03FE", "0400", "5.9604644775390625e-8"},
+      {kBinary16, "0400", "normal", "-", "6.104e-5", "03FF", "0401", "5.9604644775390625e-8"},
+      {kBinary16, "7BFF", "normal", "-", "6.55e4", "7BFE", "7C00", "3.2e1"},
+      {kBinary16, "7C00", "infinity", "-", "inf", "7BFF", "-", "-"},
+      {kBinary16, "FC00", "infinity", "-", "-inf", "-", "FBFF", "-"},
+      {kBinary16, "7E00", "quiet_nan", "000", "nan", "-", "-", "-"},
+      {kBinary16, "FE01", "quiet_nan", "001", "-nan", "-", "-", "-"},
+      {kBinary16, "7D55", "signalling_nan", "155", "nan", "-", "-", "-"},
+      {kBfloat16, "0001", "subnormal", "-", "9e-41", "0000", "0002", "9.18354961579912115600575419704879435795832466228193376178712270530013483949005603790283203125e-41"},
+      {kBfloat16, "7F7F", "normal", "-", "3.39e38", "7F7E", "7F80", "1.329227995784915872903807060280344576e36"},
+      {kBfloat16, "FF80", "infinity", "-", "-inf", "-", "FF7F", "-"},
+      {kBfloat16, "7FC0", "quiet_nan", "00", "nan", "-", "-", "-"},
+      {kBfloat16, "FF81", "signalling_nan", "01", "-nan", "-", "-", "-"},
+      {kBinary32, "80000000", "zero", "-", "-0", "80000001", "00000001", "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45"},
+      {kBinary32, "00000001", "subnormal", "-", "1e-45", "00000000", "00000002", "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45"},
+      {kBinary32, "7F7FFFFF", "normal", "-", "3.4028235e38", "7F7FFFFE", "7F800000", "2.0282409603651670423947251286016e31"},
+      {kBinary32, "7F800000", "infinity", "-", "inf", "7F7FFFFF", "-", "-"},
+      {kBinary32, "7FC00000", "quiet_nan", "000000", "nan", "-", "-", "-"},
+      {kBinary32, "7F800001", "signalling_nan", "000001", "nan", "-", "-", "-"},
+      {kBinary64, "0000000000000001", "subnormal", "-", "5e-324", "0000000000000000", "0000000000000002", "4.940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646954457177309266567103559397963987747960107818781263007131903114045278458171678489821036887186360569987307230500063874091535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035264934720193790268107107491703332226844753335720832431936092382893458368060106011506169809753078342277318329247904982524730776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389733598993664809941164205702637090279242767544565229087538682506419718265533447265625e-324"},
+      {kBinary64, "7FEFFFFFFFFFFFFF", "normal", "-", "1.7976931348623157e308", "7FEFFFFFFFFFFFFE", "7FF0000000000000", "1.9958403095347198116563727130368385660674512604354575415025472424372118918689640657849579654926357010893424468441924952439724379883935936607391717982848314203200056729510856765175377214443629871826533567445439239933308104551208703888888552684480441575071209068757560416423584952303440099278848e292"},
+      {kBinary64, "FFF0000000000000", "infinity", "-", "-inf", "-", "FFEFFFFFFFFFFFFF", "-"},
+      {kBinary64, "7FF8000000000000", "quiet_nan", "0000000000000", "nan", "-", "-", "-"},
+      {kBinary64, "FFF0000000000001", "signalling_nan", "0000000000001", "-nan", "-", "-", "-"},
+      {kX87, "00000000000000000000", "zero", "-", "0", "80000000000000000001", "00000000000000000001", ""},
+      {kX87, "00000000000000000001", "subnormal", "-", "4e-4951", "00000000000000000000", "00000000000000000002", ""},
+      {kX87, "00008000000000000000", "pseudo_subnormal", "-", "3.3621031431120935063e-4932", "00007FFFFFFFFFFFFFFF", "00018000000000000001", ""},
+      {kX87, "7FFEFFFFFFFFFFFFFFFF", "normal", "-", "1.189731495357231765e4932", "7FFEFFFFFFFFFFFFFFFE", "7FFF8000000000000000", ""},
+      {kX87, "7FFF8000000000000000", "infinity", "-", "inf", "7FFEFFFFFFFFFFFFFFFF", "-", "-"},
+      {kX87, "FFFFC000000000000000", "quiet_nan", "0000000000000000", "-nan", "-", "-", "-"},
+      {kX87, "7FFFC000000000000123", "quiet_nan", "0000000000000123", "nan", "-", "-", "-"},
+      {kX87, "7FFF8000000000000001", "signalling_nan", "0000000000000001", "nan", "-", "-", "-"},
+      // Unnormal, pseudo-infinity, pseudo-NaN: no value at all.
+      {kX87, "3FFF4000000000000000", "invalid", "-", "-", "-", "-", "-"},
+      {kX87, "7FFF0000000000000000", "invalid", "-", "-", "-", "-", "-"},
+      {kX87, "FFFF4000000000000000", "invalid", "-", "-", "-", "-", "-"},
+      {kBinary128, "00000000000000000000000000000001", "subnormal", "-", "6e-4966", "00000000000000000000000000000000", "00000000000000000000000000000002", ""},
+      {kBinary128, "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "normal", "-", "1.189731495357231765085759326628007e4932", "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFE", "7FFF0000000000000000000000000000", ""},
+      {kBinary128, "3FFF0000000000000000000000000000", "normal", "-", "1e0", "3FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "3FFF0000000000000000000000000001", "1.925929944387235853055977942584927318538101648215388195239938795566558837890625e-34"},
+      {kBinary128, "7FFF8000000000000000000000000000", "quiet_nan", "0000000000000000000000000000", "nan", "-", "-", "-"},
+      {kBinary128, "FFFF0000000000000000000000000001", "signalling_nan", "0000000000000000000000000001", "-nan", "-", "-", "-"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "0x" + std::string(c.pattern);
+    const std::optional<Explanation> x = Explain(text, c.format, ByteOrder::kABCD);
+    ASSERT_TRUE(x) << text;
+    const std::string where = FormatName(c.format) + " " + text + "\n" + Show(x);
+    EXPECT_EQ(Value(x, "class"), c.kind) << where;
+    EXPECT_EQ(Value(x, "payload"), c.payload) << where;
+    EXPECT_EQ(Value(x, "shortest"), c.shortest) << where;
+    EXPECT_EQ(Value(x, "next_down"), c.next_down) << where;
+    EXPECT_EQ(Value(x, "next_up"), c.next_up) << where;
+    if (!c.ulp.empty()) {
+      EXPECT_EQ(Value(x, "ulp"), c.ulp) << where;
+    }
+    if (c.kind == "invalid") {
+      EXPECT_EQ(Value(x, "exact"), "-") << where;
+    }
+  }
+  // The unit in the last place of zero and of every subnormal is the smallest subnormal.
+  for (const Format& f : {kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128, Format{5, 2}}) {
+    EXPECT_EQ(UlpText(f, 0), ExactText(f, 1)) << FormatName(f);
+    EXPECT_EQ(UlpText(f, 7), ExactText(f, 1)) << FormatName(f);
+    EXPECT_EQ(UlpText(f, Pattern{1} << (f.total_bits() - 1)), ExactText(f, 1)) << FormatName(f);  // -0
+  }
+}
+
+// Decimal to pattern where rounding is decided: exact ties go to the even neighbour, at the top of
+// the range (a tie with the next power of two is infinity) and at the bottom (a tie with zero is zero).
+struct RoundCase {
+  Format format;
+  std::string_view text;
+  std::string_view pattern;
+  Rounding rounding;
+};
+
+TEST(Formats, RoundsToNearestTiesToEven) {
+  using enum Rounding;
+  const RoundCase cases[] = {
+      // 1 + 2^-24 and 1 + 3 x 2^-24: ties between two singles, to the even one; a hair above goes up.
+      {kBinary32, "1.000000059604644775390625", "3F800000", kRounded},
+      {kBinary32, "1.000000178813934326171875", "3F800002", kRounded},
+      {kBinary32, "1.0000000596046447753906250000000000000001", "3F800001", kRounded},
+      {kBinary32, "-1.000000059604644775390625", "BF800000", kRounded},
+      // Top: the largest single plus half a unit (2^128 - 2^103) is infinity; one less is not.
+      {kBinary32, "340282356779733661637539395458142568448", "7F800000", kOverflow},
+      {kBinary32, "340282356779733661637539395458142568447", "7F7FFFFF", kRounded},
+      {kBinary32, "340282346638528859811704183484516925440", "7F7FFFFF", kExact},
+      {kBinary16, "65520", "7C00", kOverflow},
+      {kBinary16, "65519.999", "7BFF", kRounded},
+      {kBinary16, "-65504", "FBFF", kExact},
+      {Format{4, 3}, "248", "78", kOverflow},
+      {Format{4, 3}, "247.9", "77", kRounded},
+      {Format{5, 2}, "61440", "7C", kOverflow},
+      {Format{5, 2}, "57344", "7B", kExact},
+      // Bottom: 2^-150 is a tie with zero, to zero; 3 x 2^-150 a tie between 1 and 2 units, to 2.
+      {kBinary32, "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46", "00000000", kUnderflow},
+      {kBinary32, "7.006492321624085354618647916449580656401309709382578858785341419448955413429303007433190941810607910156251e-46", "00000001", kUnderflow},
+      {kBinary32, "2.101947696487225606385594374934874196920392912814773657635602425834686624028790902229957282543182373046875e-45", "00000002", kUnderflow},
+      // Halfway between the largest subnormal and the smallest normal: to the normal, which is even.
+      {kBinary32, "1.1754942807573642917575380639417850165186290556364540117575880936061776117040498180641419769704201046240665655677691148597017419278039363891096823960728466920502841282479531392823159694671630859375e-38", "00800000", kRounded},
+      {kBinary64, "2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324", "0000000000000000", kUnderflow},
+      {kBinary64, "2.4703282292062328e-324", "0000000000000001", kUnderflow},
+      {kBinary64, "5e-324", "0000000000000001", kUnderflow},
+      {kBinary64, "9007199254740993", "4340000000000000", kRounded},
+      {kBinary64, "9007199254740995", "4340000000000002", kRounded},
+      {kBinary64, "0.1", "3FB999999999999A", kRounded},
+      {kBinary64, "1.7976931348623158e308", "7FEFFFFFFFFFFFFF", kRounded},
+      {kBinary64, "1.7976931348623159e308", "7FF0000000000000", kOverflow},
+      // 1 + 2^-64 for x87 and 1 + 2^-113 for binary128: ties, to even; x87 keeps its integer bit.
+      {kX87, "1.0000000000000000000542101086242752217003726400434970855712890625", "3FFF8000000000000000", kRounded},
+      {kX87, "1.0000000000000000001626303258728256651011179201304912567138671875", "3FFF8000000000000002", kRounded},
+      {kX87, "3.6e-4951", "00000000000000000001", kUnderflow},
+      {kBinary128, "1.00000000000000000000000000000000009629649721936179265279889712924636592690508241076940976199693977832794189453125", "3FFF0000000000000000000000000000", kRounded},
+      {kBinary128, "1.000000000000000000000000000000000096296497219361792652798897129246365926905082410769409761996939778327941894531251", "3FFF0000000000000000000000000001", kRounded},
+      {kBfloat16, "1.00390625", "3F80", kRounded},
+      {kBfloat16, "1.01171875", "3F82", kRounded},
+      // Signs, zeros and specials.
+      {kBinary64, "-0", "8000000000000000", kExact},
+      {kBinary64, "-0.000e5", "8000000000000000", kExact},
+      {kBinary16, "-inf", "FC00", kExact},
+      {kBinary16, "NaN", "7E00", kExact},
+      {kBinary16, "-nan", "FE00", kExact},
+      {kX87, "nan", "7FFFC000000000000000", kExact},
+      {kX87, "-Infinity", "FFFF8000000000000000", kExact},
+      {kBinary128, "+inf", "7FFF0000000000000000000000000000", kExact},
+      {Format{6, 1}, "nan", "7F", kExact},
+  };
+  for (const auto& c : cases) {
+    const Rounded r = Round(c.format, D(c.text));
+    EXPECT_EQ(Hex(c.format, r.pattern), c.pattern) << FormatName(c.format) << " " << c.text;
+    EXPECT_EQ(static_cast<int>(r.rounding), static_cast<int>(c.rounding)) << FormatName(c.format) << " " << c.text;
+  }
+}
+
+// Neighbours at both signs of zero, the smallest subnormal, the top of the range and infinity.
+TEST(Formats, NeighboursAtTheEnds) {
+  const struct {
+    Format format;
+    std::string_view pattern, next_down, next_up;
+  } cases[] = {
+      {kBinary16, "0000", "8001", "0001"}, {kBinary16, "8000", "8001", "0001"},
+      {kBinary16, "0001", "0000", "0002"}, {kBinary16, "8001", "8002", "8000"},
+      {kBinary16, "7BFF", "7BFE", "7C00"}, {kBinary16, "FBFF", "FC00", "FBFE"},
+      {kBinary16, "7C00", "7BFF", "-"},    {kBinary16, "FC00", "-", "FBFF"},
+      {kBinary16, "03FF", "03FE", "0400"}, {kBinary16, "0400", "03FF", "0401"},
+      {kBinary16, "7E00", "-", "-"},       {kBinary16, "FD00", "-", "-"},
+      {Format{5, 2}, "00", "81", "01"},    {Format{5, 2}, "7B", "7A", "7C"},
+      {Format{8, 15}, "800000", "800001", "000001"},
+      // x87: the integer bit appears when a subnormal steps into the normals; a pseudo-subnormal
+      // steps from its value, which is the smallest normal's.
+      {kX87, "00000000000000000000", "80000000000000000001", "00000000000000000001"},
+      {kX87, "00007FFFFFFFFFFFFFFF", "00007FFFFFFFFFFFFFFE", "00018000000000000000"},
+      {kX87, "00018000000000000000", "00007FFFFFFFFFFFFFFF", "00018000000000000001"},
+      {kX87, "00008000000000000000", "00007FFFFFFFFFFFFFFF", "00018000000000000001"},
+      {kX87, "0001FFFFFFFFFFFFFFFF", "0001FFFFFFFFFFFFFFFE", "00028000000000000000"},
+      {kX87, "FFFF8000000000000000", "-", "FFFEFFFFFFFFFFFFFFFF"},
+      {kX87, "3FFF0000000000000000", "-", "-"},
+      {kBinary128, "80000000000000000000000000000001", "80000000000000000000000000000002", "80000000000000000000000000000000"},
+      {kBinary128, "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFE", "7FFF0000000000000000000000000000"},
+  };
+  for (const auto& c : cases) {
+    const Pattern p = P(c.pattern);
+    EXPECT_EQ(Hex(c.format, NextDown(c.format, p)), c.next_down) << FormatName(c.format) << " " << c.pattern;
+    EXPECT_EQ(Hex(c.format, NextUp(c.format, p)), c.next_up) << FormatName(c.format) << " " << c.pattern;
+  }
+}
+
+TEST(Formats, ByteOrders) {
+  const struct {
+    Format format;
+    std::string_view pattern, dcba, badc, cdab;
+  } cases[] = {
+      {kBinary32, "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC"},
+      {kBinary16, "3C00", "003C", "003C", "3C00"},
+      {kBinary64, "0123456789ABCDEF", "EFCDAB8967452301", "23016745AB89EFCD", "CDEF89AB45670123"},
+      {kX87, "0123456789ABCDEF1234", "3412EFCDAB8967452301", "23016745AB89EFCD3412", "1234CDEF89AB45670123"},
+      {kBinary128, "000102030405060708090A0B0C0D0E0F", "0F0E0D0C0B0A09080706050403020100",
+       "010003020504070609080B0A0D0C0F0E", "0E0F0C0D0A0B08090607040502030001"},
+      {Format{4, 3}, "A5", "A5", "A5", "A5"},   // one byte is its own word
+      {Format{8, 15}, "123456", "563412", "-", "-"},  // three bytes: no 16-bit words
+  };
+  for (const auto& c : cases) {
+    const int bytes = c.format.bytes();
+    const Pattern p = P(c.pattern);
+    const std::string_view expected[] = {c.pattern, c.dcba, c.badc, c.cdab};
+    for (std::size_t i = 0; i < kByteOrders.size(); ++i) {
+      const ByteOrder order = kByteOrders[i];
+      if (expected[i] == "-") {
+        EXPECT_FALSE(IsDefined(order, bytes)) << c.pattern;
+        continue;
+      }
+      ASSERT_TRUE(IsDefined(order, bytes)) << c.pattern;
+      EXPECT_EQ(Hex(c.format, Reorder(p, bytes, order)), expected[i]) << c.pattern << " order " << i;
+      // A text written in an order reads back as the pattern.
+      const std::optional<PatternText> read = ParsePattern("0x" + std::string(expected[i]), c.format, order);
+      ASSERT_TRUE(read) << expected[i];
+      EXPECT_EQ(Hex(c.format, read->pattern), c.pattern) << expected[i] << " order " << i;
+    }
+  }
+  EXPECT_EQ(ByteOrderNamed("cdab"), ByteOrder::kCDAB);
+  EXPECT_EQ(ByteOrderNamed("ABDC"), std::nullopt);
+  EXPECT_EQ(ByteOrderNamed(""), std::nullopt);
+}
+
+TEST(Formats, TextsReadAndRefused) {
+  const struct {
+    std::string text;
+    std::optional<Format> format;
+    std::string_view pattern;  // "" refused
+  } cases[] = {
+      {"0x3F800000", std::nullopt, "3F800000"},
+      {"0X3f80_0000", std::nullopt, "3F800000"},
+      {"0x_3F_80_00_00_", std::nullopt, "3F800000"},
+      {"0x3C00", std::nullopt, "3C00"},             // four digits: binary16
+      {"0x3C00", kBfloat16, "3C00"},
+      {"0x3FF0000000000000", std::nullopt, "3FF0000000000000"},
+      {"0x3FFF8000000000000000", std::nullopt, "3FFF8000000000000000"},
+      {"0x3FFF0000000000000000000000000000", std::nullopt, "3FFF0000000000000000000000000000"},
+      {"0x7C", Format{5, 2}, "7C"},
+      {"0x3F8000000", std::nullopt, ""},            // nine digits
+      {"0x3F80000", std::nullopt, ""},
+      {"0x12", std::nullopt, ""},                   // no named format of one byte
+      {"0x3F800000", kBinary64, ""},                // too few for the format given
+      {"0x", std::nullopt, ""},
+      {"0x_", std::nullopt, ""},
+      {" 0x3F800000", std::nullopt, ""},            // blanks belong to decimals only
+      {"0x3F800000 ", std::nullopt, ""},
+      {"-0x3F800000", std::nullopt, ""},
+      {"0x3G800000", std::nullopt, ""},
+      {"3F800000", std::nullopt, ""},               // not a decimal either
+      {"0x" + std::string(40, '0'), std::nullopt, ""},
+      // Decimals, binary64 without a format.
+      {"1", std::nullopt, "3FF0000000000000"},
+      {" \t-1.5\t ", std::nullopt, "BFF8000000000000"},
+      {"+.5", std::nullopt, "3FE0000000000000"},
+      {".5e1", std::nullopt, "4014000000000000"},
+      {"5E-1", std::nullopt, "3FE0000000000000"},
+      {"1e+0", std::nullopt, "3FF0000000000000"},
+      {"00001.000", std::nullopt, "3FF0000000000000"},
+      {"INFINITY", std::nullopt, "7FF0000000000000"},
+      {"-iNf", std::nullopt, "FFF0000000000000"},
+      {"+NaN", std::nullopt, "7FF8000000000000"},
+      {"1", kBinary16, "3C00"},
+      {"5.", std::nullopt, ""},
+      {".", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {" ", std::nullopt, ""},
+      {"+", std::nullopt, ""},
+      {"-.e1", std::nullopt, ""},
+      {"1e", std::nullopt, ""},
+      {"1e+", std::nullopt, ""},
+      {"1.5e5.5", std::nullopt, ""},
+      {"1_000", std::nullopt, ""},
+      {"1,5", std::nullopt, ""},
+      {"--1", std::nullopt, ""},
+      {"1d2", std::nullopt, ""},
+      {"infinit", std::nullopt, ""},
+      {"nan(1)", std::nullopt, ""},
+      {"\v1", std::nullopt, ""},
+      {"1\n", std::nullopt, ""},
+      {"1 2", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Explanation> x = Explain(c.text, c.format, ByteOrder::kABCD);
+    if (c.pattern.empty()) {
+      EXPECT_FALSE(x) << "[" << c.text << "]\n" << Show(x);
+    } else {
+      EXPECT_EQ(Value(x, "pattern"), c.pattern) << "[" << c.text << "]";
+      EXPECT_EQ(Value(x, "input"), c.text);
+    }
+  }
+}
+
+// Inputs far out of range or very long are settled exactly and at once.
+TEST(Formats, AnySizeOfExponentOrDigits) {
+  const std::string ten_thousand_zeros(10000, '0');
+  const struct {
+    Format format;
+    std::string text;
+    std::string_view pattern, rounding, error;
+  } cases[] = {
+      {kBinary64, "1e999999999", "7FF0000000000000", "overflow", "-"},
+      {kBinary64, "-1e999999999", "FFF0000000000000", "overflow", "-"},
+      {kBinary64, "1e-999999999", "0000000000000000", "underflow", "-1e-999999999"},
+      {kBinary128, "-2.5e-999999999", "80000000000000000000000000000000", "underflow", "2.5e-999999999"},
+      {kBinary64, "1e-99999999999999999999999999999", "0000000000000000", "underflow", "-1e-99999999999999999999999999999"},
+      {kBinary64, "1.5e99999999999999999999999999999", "7FF0000000000000", "overflow", "-"},
+      {kBinary64, "0.0001e-99999999999999999999999999996", "0000000000000000", "underflow", "-1e-100000000000000000000000000000"},
+      {kBinary64, "1000e-100000000000000000000000000002", "0000000000000000", "underflow", "-1e-99999999999999999999999999999"},
+      {kBinary64, "0e999999999999999999999", "0000000000000000", "exact", "0"},
+      {kBinary64, "1" + ten_thousand_zeros + "e-10000", "3FF0000000000000", "exact", "0"},
+      {kBinary64, "0." + ten_thousand_zeros + "1e10001", "3FF0000000000000", "exact", "0"},
+      // A tie broken by a digit 10,000 places later.
+      {kBinary64, "1.00000000000000011102230246251565404236316680908203125", "3FF0000000000000", "rounded", "-1.1102230246251565404236316680908203125e-16"},
+      {kBinary64, "1.00000000000000011102230246251565404236316680908203125" + ten_thousand_zeros + "1", "3FF0000000000001", "rounded", ""},
+      {kBinary128, "1.00000000000000000000000000000000009629649721936179265279889712924636592690508241076940976199693977832794189453125" + ten_thousand_zeros + "1", "3FFF0000000000000000000000000001", "rounded", ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Explanation> x = Explain(c.text, c.format, ByteOrder::kABCD);
+    const std::string where = FormatName(c.format) + " " + c.text.substr(0, 60);
+    EXPECT_EQ(Value(x, "pattern"), c.pattern) << where;
+    EXPECT_EQ(Value(x, "rounding"), c.rounding) << where;
+    if (!c.error.empty()) {
+      EXPECT_EQ(Value(x, "error"), c.error) << where;
+    }
+  }
+  // The error of a long text keeps every digit: 1 + 2^-52 less the text.
+  const std::string text = "1.00000000000000011102230246251565404236316680908203125" + ten_thousand_zeros + "1";
+  const std::string error = Value(Explain(text, kBinary64, ByteOrder::kABCD), "error");
+  EXPECT_EQ(error, "1.1102230246251565404236316680908203124" + std::string(10000, '9') + "9e-16");
+}
+
+// The shortest text: fewest digits, then the nearest, then an even last digit; one digit at 10^(j-1)
+// stands against one digit at 10^j when both read back (values from the Python reference).
+TEST(Formats, ShortestDigits) {
+  const struct {
+    Format format;
+    std::string_view pattern, exact, shortest;
+  } cases[] = {
+      {Format{5, 2}, "2E", "9.375e-2", "9e-2"},  // 1e-1 reads back too, but 9e-2 is nearer
+      {Format{5, 2}, "56", "9.6e1", "1e2"},      // 9e1 reads back too, but 1e2 is nearer
+      {Format{5, 2}, "14", "9.765625e-4", "1e-3"},
+      {Format{6, 1}, "16", "9.5367431640625e-7", "1e-6"},
+      {Format{6, 1}, "23", "9.1552734375e-5", "9e-5"},
+      {kBinary16, "2E66", "9.99755859375e-2", "1e-1"},
+      // The ends of the interval read back only to an even significand: 8.38e3 is halfway between
+      // 8376 (odd) and 8384 (even); 3e1 halfway between 28 (odd) and 32 (even).
+      {kBinary16, "7017", "8.376e3", "8.376e3"},
+      {kBinary16, "7018", "8.384e3", "8.38e3"},
+      {Format{5, 2}, "4F", "2.8e1", "2.8e1"},
+      {Format{5, 2}, "50", "3.2e1", "3e1"},
+      {kBinary64, "3FB999999999999A", "1.000000000000000055511151231257827021181583404541015625e-1", "1e-1"},
+      {kBinary64, "4415AF1D78B58C40", "1e20", "1e20"},
+      {kBinary64, "44B52D02C7E14AF6", "9.9999999999999991611392e22", "1e23"},
+      {kBinary64, "44B52D02C7E14AF5", "9.9999999999999974834176e22", "9.999999999999997e22"},
+      {kBinary32, "4B000001", "8.388609e6", "8.388609e6"},
+      {kBinary32, "C39D1463", "-3.14159271240234375e2", "-3.1415927e2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExactText(c.format, P(c.pattern)), c.exact) << c.pattern;
+    EXPECT_EQ(ShortestText(c.format, P(c.pattern)), c.shortest) << c.pattern;
+  }
+}
+
+TEST(Formats, ErrorIsResultLessText) {
+  const struct {
+    Format format;
+    std::string_view text, error;
+  } cases[] = {
+      {kBinary32, "0.1", "1.490116119384765625e-9"},
+      {kBinary32, "-0.1", "-1.490116119384765625e-9"},
+      {kBinary64, "0.1", "5.5511151231257827021181583404541015625e-18"},
+      {kBinary16, "1.0001", "-1e-4"},
+      {kBinary16, "1e-8", "-1e-8"},              // to zero: minus the text
+      {kBinary16, "-1e-8", "1e-8"},
+      {kBinary16, "4e-8", "1.9604644775390625e-8"},  // up to the smallest subnormal
+      {kBinary16, "1.5", "0"},
+      {kBinary16, "-0", "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Value(Explain(c.text, c.format, ByteOrder::kABCD), "error"), c.error) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::formats

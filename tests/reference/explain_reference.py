@@ -1,0 +1,434 @@
+#!/usr/bin/env python3
+"""quorvel-cli explain against a slow, independent reference on Python's exact fractions.
+
+For every named format and a set of eXmY formats, random patterns (in every byte order the format
+allows) and random decimals (short and long digit strings, exact midpoints between neighbours and
+their near misses, both ends of the range) go through `quorvel-cli explain` in rows mode, and each of
+the 19 columns is checked against values computed here from fractions.Fraction alone: decoding by the
+format's definition, rounding by dividing by the unit in the last place and Python's round (ties to
+even), the shortest digits by search over candidate decimals, neighbours by adding or taking one unit.
+Every pattern of the one-byte formats is checked too. It shares no code and no method with the program.
+
+Usage: explain_reference.py PATH/TO/quorvel-cli [CASES_PER_FORMAT=60] [SEED]
+"""
+import random
+import subprocess
+import sys
+from fractions import Fraction
+
+sys.set_int_max_str_digits(0)
+
+
+class Fmt:
+    def __init__(self, name, x, y, explicit=False):
+        self.name, self.x, self.y, self.explicit = name, x, y, explicit
+        self.bits = 1 + x + y
+        self.nbytes = self.bits // 8
+        self.p = y if explicit else y + 1
+        self.bias = 2 ** (x - 1) - 1
+        self.emin, self.emax = 1 - self.bias, self.bias
+        self.emask = 2 ** x - 1
+
+
+FORMATS = [
+    Fmt("binary16", 5, 10), Fmt("bfloat16", 8, 7), Fmt("binary32", 8, 23), Fmt("binary64", 11, 52),
+    Fmt("x87", 15, 64, True), Fmt("binary128", 15, 112),
+    Fmt("e5m2", 5, 2), Fmt("e4m3", 4, 3), Fmt("e3m4", 3, 4), Fmt("e2m5", 2, 5), Fmt("e6m1", 6, 1),
+    Fmt("e8m15", 8, 15), Fmt("e2m13", 2, 13), Fmt("e11m36", 11, 36), Fmt("e15m48", 15, 48),
+    Fmt("e9m22", 9, 22), Fmt("e2m125", 2, 125),
+]
+BY_NAME = {f.name: f for f in FORMATS}
+DEFAULT_BY_DIGITS = {4: "binary16", 8: "binary32", 16: "binary64", 20: "x87", 32: "binary128"}
+
+
+# ----------------------------------------------------------------------------------------------------
+# Numbers as text
+
+def sci(value, negative_zero=False):
+    """[-]D[.DDD]e[-]N of a Fraction whose denominator divides a power of ten."""
+    if value == 0:
+        return "-0" if negative_zero else "0"
+    sign = "-" if value < 0 else ""
+    value = abs(value)
+    d = value.denominator
+    twos = (d & -d).bit_length() - 1
+    d >>= twos
+    fives = round(d.bit_length() / 2.321928094887362)  # log2(5)
+    fives = next(b for b in (fives - 1, fives, fives + 1) if b >= 0 and 5 ** b >= d)
+    assert 5 ** fives == d, "not a finite decimal"
+    s = max(twos, fives)
+    digits = str(value.numerator * 10 ** s // value.denominator)
+    exponent = len(digits) - 1 - s
+    digits = digits.rstrip("0")
+    body = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
+    return f"{sign}{body}e{exponent}"
+
+
+def parse_decimal(text):
+    """(kind, negative, Fraction) of a text the reference generated; kind in number, inf, nan."""
+    t = text.strip(" \t")
+    negative = t.startswith("-")
+    if t[:1] in "+-":
+        t = t[1:]
+    if t.lower() in ("inf", "infinity"):
+        return "inf", negative, None
+    if t.lower() == "nan":
+        return "nan", negative, None
+    mantissa, _, exponent = t.lower().partition("e")
+    whole, _, frac = mantissa.partition(".")
+    value = Fraction(int(whole + frac or "0"), 10 ** len(frac)) * Fraction(10) ** int(exponent or "0")
+    return "number", negative, -value if negative else value
+
+
+# ----------------------------------------------------------------------------------------------------
+# The format's definition
+
+def fields(f, pattern):
+    return pattern >> (f.bits - 1), (pattern >> f.y) & f.emask, pattern & (2 ** f.y - 1)
+
+
+def classify(f, pattern):
+    _, e, frac = fields(f, pattern)
+    if f.explicit:
+        integer, rest, quiet = frac >> 63, frac & (2 ** 63 - 1), (frac >> 62) & 1
+        if e == 0:
+            return "pseudo_subnormal" if integer else ("zero" if rest == 0 else "subnormal")
+        if not integer:
+            return "invalid"
+        if e == f.emask:
+            return "infinity" if rest == 0 else ("quiet_nan" if quiet else "signalling_nan")
+        return "normal"
+    if e == 0:
+        return "zero" if frac == 0 else "subnormal"
+    if e == f.emask:
+        return "infinity" if frac == 0 else ("quiet_nan" if frac >> (f.y - 1) else "signalling_nan")
+    return "normal"
+
+
+def value(f, pattern):
+    """The Fraction of a finite pattern (its sign in `negative` too, for zeros)."""
+    sign, e, frac = fields(f, pattern)
+    if f.explicit:
+        significand, scale = frac, max(e, 1) - f.bias - 63
+    elif e == 0:
+        significand, scale = frac, f.emin - f.y
+    else:
+        significand, scale = frac + 2 ** f.y, e - f.bias - f.y
+    v = significand * Fraction(2) ** scale
+    return -v if sign else v
+
+
+def encode(f, negative, e, frac):
+    return (int(negative) << (f.bits - 1)) | (e << f.y) | frac
+
+
+def infinity(f, negative):
+    return encode(f, negative, f.emask, 2 ** 63 if f.explicit else 0)
+
+
+def floor_log2(v):
+    e = v.numerator.bit_length() - v.denominator.bit_length()
+    while Fraction(2) ** e > v:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= v:
+        e += 1
+    return e
+
+
+def round_to(f, negative, v):
+    """(pattern, rounding) of the non-negative Fraction v with the sign, nearest, ties to even."""
+    if v == 0:
+        return encode(f, negative, 0, 0), "exact"
+    e = floor_log2(v)
+    if e > f.emax:
+        return infinity(f, negative), "overflow"
+    e = max(e, f.emin)
+    q = v / Fraction(2) ** (e - f.p + 1)
+    n = round(q)  # Fraction rounds half to even
+    if n == 2 ** f.p:
+        n, e = 2 ** (f.p - 1), e + 1
+        if e > f.emax:
+            return infinity(f, negative), "overflow"
+    if n < 2 ** (f.p - 1):  # subnormal or zero
+        pattern = encode(f, negative, 0, n)
+        return pattern, "exact" if n == q else "underflow"
+    frac = n if f.explicit else n - 2 ** (f.p - 1)
+    return encode(f, negative, e + f.bias, frac), "exact" if n == q else "rounded"
+
+
+def reads_back_to(f, v, c):
+    """Does the decimal c (a positive Fraction) read back to the positive value v?"""
+    pattern, rounding = round_to(f, False, c)
+    return rounding != "overflow" and value(f, pattern) == v
+
+
+def floor_log10(v):
+    k = (v.numerator.bit_length() - v.denominator.bit_length()) * 30103 // 100000
+    while Fraction(10) ** k > v:
+        k -= 1
+    while Fraction(10) ** (k + 1) <= v:
+        k += 1
+    return k
+
+
+def shortest(f, v):
+    """The fewest significant digits reading back to v > 0; then nearest to v; then even last digit."""
+    k = floor_log10(v)
+
+    def candidates(n):
+        found = []
+        for lead in (k - 1, k, k + 1):
+            g = Fraction(10) ** (lead - n + 1)
+            low = (v / g).__floor__()
+            for c in (low * g, (low + 1) * g):
+                if c > 0 and reads_back_to(f, v, c):
+                    found.append(c)
+        return found
+
+    def digits(c):
+        return len(sci(c).split("e")[0].replace(".", ""))
+
+    lo, hi = 1, f.p * 30103 // 100000 + 3
+    assert candidates(hi)
+    while lo < hi:  # having a candidate with n digits only gets easier as n grows
+        mid = (lo + hi) // 2
+        if candidates(mid):
+            hi = mid
+        else:
+            lo = mid + 1
+    found = candidates(lo)
+    fewest = min(digits(c) for c in found)
+    best = [c for c in found if digits(c) == fewest]
+    nearest = min(abs(c - v) for c in best)
+    best = sorted({c for c in best if abs(c - v) == nearest})
+    even = [c for c in best if int(sci(c).split("e")[0][-1]) % 2 == 0]
+    assert len(best) == 1 or len(even) == 1, best
+    return (even or best)[0]
+
+
+def ulp_exponent(f, v):
+    return (max(floor_log2(abs(v)), f.emin) if v != 0 else f.emin) - f.p + 1
+
+
+def step(f, pattern, up):
+    """The pattern of the next value up or down, by adding or taking one unit; None past infinity."""
+    kind = classify(f, pattern)
+    sign = pattern >> (f.bits - 1)
+    if kind in ("quiet_nan", "signalling_nan", "invalid"):
+        return None
+    if kind == "infinity":
+        if bool(sign) != up:
+            return None
+        largest = (2 - Fraction(2) ** (1 - f.p)) * Fraction(2) ** f.emax
+        return round_to(f, bool(sign), largest)[0]
+    v = value(f, pattern)
+    if v == 0:
+        return round_to(f, not up, Fraction(2) ** (f.emin - f.p + 1))[0]
+    magnitude = abs(v)
+    if up != bool(sign):  # away from zero
+        result = magnitude + Fraction(2) ** ulp_exponent(f, magnitude)
+    else:
+        e = floor_log2(magnitude)
+        below = e - 1 if magnitude == Fraction(2) ** e and e > f.emin else e
+        result = magnitude - Fraction(2) ** (max(below, f.emin) - f.p + 1)
+    return round_to(f, bool(sign), result)[0]
+
+
+def reorder(f, pattern, order):
+    b = list(pattern.to_bytes(f.nbytes, "big"))
+    if order == "DCBA":
+        b.reverse()
+    elif order == "BADC" and f.nbytes > 1:
+        b = [b[i ^ 1] for i in range(len(b))]
+    elif order == "CDAB" and f.nbytes > 1:
+        words = [b[i:i + 2] for i in range(0, len(b), 2)]
+        b = [x for w in reversed(words) for x in w]
+    return int.from_bytes(bytes(b), "big")
+
+
+def defined(f, order):
+    return order in ("ABCD", "DCBA") or f.nbytes % 2 == 0 or f.nbytes == 1
+
+
+def hexd(value, digits):
+    return f"{value:0{digits}X}"
+
+
+def expected_row(f, text, pattern, rounding, decimal):
+    kind = classify(f, pattern)
+    sign, e, frac = fields(f, pattern)
+    fd = (f.y + 3) // 4
+    row = [f.name, text, hexd(pattern, 2 * f.nbytes)]
+    for order in ("ABCD", "DCBA", "BADC", "CDAB"):
+        row.append(hexd(reorder(f, pattern, order), 2 * f.nbytes) if defined(f, order) else "-")
+    row += [str(sign), str(e), hexd(frac, fd), kind]
+    if kind in ("quiet_nan", "signalling_nan"):
+        row.append(hexd(frac & (2 ** (f.p - 2) - 1), fd))  # less the quiet bit (and x87's integer bit)
+    else:
+        row.append("-")
+    if kind == "invalid":
+        row += ["-"] * 5
+    elif kind in ("quiet_nan", "signalling_nan", "infinity"):
+        word = ("-" if sign else "") + ("inf" if kind == "infinity" else "nan")
+        nd, nu = step(f, pattern, False), step(f, pattern, True)
+        row += [word, word, "-" if nd is None else hexd(nd, 2 * f.nbytes),
+                "-" if nu is None else hexd(nu, 2 * f.nbytes), "-"]
+    else:
+        v = value(f, pattern)
+        row.append(sci(v, negative_zero=bool(sign)))
+        row.append(sci(v, bool(sign)) if v == 0 else sci(shortest(f, abs(v)) * (-1 if sign else 1)))
+        row.append(hexd(step(f, pattern, False), 2 * f.nbytes))
+        row.append(hexd(step(f, pattern, True), 2 * f.nbytes))
+        row.append(sci(Fraction(2) ** ulp_exponent(f, v)))
+    if decimal is None:
+        row += ["-", "-"]
+    else:
+        dkind, _, dvalue = decimal
+        row.append(rounding)
+        row.append("-" if dkind != "number" or rounding == "overflow" else sci(value(f, pattern) - dvalue))
+    return row
+
+
+# ----------------------------------------------------------------------------------------------------
+# Cases
+
+def random_pattern(rng, f):
+    r = rng.random()
+    if r < 0.55:
+        return rng.getrandbits(f.bits)
+    sign = rng.getrandbits(1)
+    if r < 0.7:  # near the ends of the exponent range, where subnormals and infinities are
+        e = rng.choice([0, 0, 1, 2, f.emask - 1, f.emask])
+        return encode(f, sign, e, rng.getrandbits(f.y))
+    specials = [0, 1, 2, 2 ** f.y - 1, 2 ** f.y, 2 ** f.y + 1,
+                encode(f, 0, f.emask - 1, 2 ** f.y - 1), infinity(f, 0), infinity(f, 0) | 1,
+                encode(f, 0, f.emask, 2 ** f.y - 1), encode(f, 0, f.bias, 0)]
+    if f.explicit:
+        specials += [2 ** 63, 2 ** 63 + 5, encode(f, 0, 7, 2 ** 62), encode(f, 0, f.emask, 0),
+                     encode(f, 0, f.emask, 2 ** 62), encode(f, 0, f.emask, 3 * 2 ** 62),
+                     encode(f, 0, 1, 2 ** 63), encode(f, 0, 0, 2 ** 63 - 1)]
+    return specials[rng.randrange(len(specials))] | (sign << (f.bits - 1))
+
+
+def decimal_text(v):
+    """An exact decimal text of a Fraction whose denominator divides a power of ten."""
+    return sci(v) if v != 0 else "0"
+
+
+def random_decimal(rng, f):
+    r = rng.random()
+    sign = "-" if rng.random() < 0.3 else ""
+    if r < 0.35:  # a few digits anywhere in (and a little past) the range
+        lowest, highest = (f.emin - f.p) * 30103 // 100000 - 2, (f.emax + 1) * 30103 // 100000 + 2
+        digits = str(rng.randint(1, 10 ** rng.randint(1, 40)))
+        point = rng.randint(0, len(digits))
+        text = (digits[:point] or "0") + ("." + digits[point:] if point < len(digits) else "")
+        shift = rng.randint(lowest, highest) - (point - 1)
+        return f"{sign}{text}e{shift}"
+    if r < 0.85:  # a midpoint between two neighbours, or just off it
+        pattern = rng.getrandbits(f.bits - 1)
+        if classify(f, pattern) not in ("normal", "subnormal", "zero"):
+            pattern = rng.getrandbits(f.y)  # a subnormal or zero
+        v = value(f, pattern)
+        nu = step(f, pattern, True)
+        if classify(f, nu) == "infinity":
+            upper = v + Fraction(2) ** ulp_exponent(f, v)
+        else:
+            upper = value(f, nu)
+        mid = (v + upper) / 2
+        nudge = rng.choice([0, 0, 1, -1]) * Fraction(1, 10 ** (len(sci(mid)) + 3)) * mid
+        return sign + decimal_text(mid + nudge)
+    if r < 0.95:
+        return rng.choice(["0", "-0", "0.000", "inf", "-Infinity", "NaN", "-nan", " 1.5\t", "+.5e1",
+                           "1e99999", "-1e-99999", "65504", "65520", "3.4028235677973366e38",
+                           "1.1754943508222875e-38", "5e-324", "2.4703282292062328e-324"])
+    # a long digit string
+    digits = "".join(rng.choice("0123456789") for _ in range(rng.randint(30, 400)))
+    return f"{sign}0.{digits}e{rng.randint(-5, 5)}"
+
+
+def run(cli, args, lines):
+    out = subprocess.run([cli, "explain", *args], input="".join(l + "\n" for l in lines),
+                         capture_output=True, text=True)
+    if out.returncode not in (0,):
+        sys.exit(f"explain {' '.join(args)}: exit {out.returncode}: {out.stderr[:500]}")
+    rows = out.stdout.split("\n")[:-1]
+    if len(rows) != len(lines):
+        sys.exit(f"explain {' '.join(args)}: {len(rows)} rows for {len(lines)} lines")
+    return [r.split("\t") for r in rows]
+
+
+def main():
+    cli = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 60
+    rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 20261216)
+    failures, checked = [], 0
+
+    def compare(label, got, want):
+        nonlocal checked
+        checked += 1
+        if got != want:
+            diff = [f"{n}: got {g!r} want {w!r}" for n, g, w in zip(NAMES, got, want) if g != w]
+            failures.append(f"{label}: " + ("; ".join(diff) if diff else f"got {got} want {want}"))
+
+    for f in FORMATS:
+        # Patterns, in each byte order the format allows, named explicitly.
+        for order in ("ABCD", "DCBA", "BADC", "CDAB"):
+            if not defined(f, order):
+                continue
+            patterns = [random_pattern(rng, f) for _ in range(max(1, count // 4))]
+            lines = ["0x" + hexd(reorder(f, p, order), 2 * f.nbytes) for p in patterns]
+            for p, line, row in zip(patterns, lines, run(cli, ["--format", f.name, "--byte-order", order], lines)):
+                compare(f"{f.name} {order} {line}", row, expected_row(f, line, p, None, None))
+        # Decimals.
+        texts = [random_decimal(rng, f) for _ in range(count)]
+        for text, row in zip(texts, run(cli, ["--format", f.name], texts)):
+            decimal = parse_decimal(text)
+            kind, negative, v = decimal
+            if kind == "nan":
+                q = (2 ** 63 | 2 ** 62) if f.explicit else 2 ** (f.y - 1)
+                pattern, rounding = encode(f, negative, f.emask, q), "exact"
+            elif kind == "inf":
+                pattern, rounding = infinity(f, negative), "exact"
+            else:
+                pattern, rounding = round_to(f, negative, abs(v))
+            compare(f"{f.name} {text!r}", row, expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
+
+    # Every pattern of every one-byte format.
+    for f in FORMATS:
+        if f.nbytes == 1:
+            lines = ["0x" + hexd(p, 2) for p in range(256)]
+            for p, line, row in zip(range(256), lines, run(cli, ["--format", f.name], lines)):
+                compare(f"{f.name} {line}", row, expected_row(f, line, p, None, None))
+
+    # Without --format: the digit count picks the format, a decimal is binary64.
+    lines, wants = [], []
+    for digits, name in DEFAULT_BY_DIGITS.items():
+        f = BY_NAME[name]
+        for _ in range(max(1, count // 4)):
+            p = random_pattern(rng, f)
+            lines.append("0X" + hexd(p, digits))
+            wants.append(expected_row(f, lines[-1], p, None, None))
+    f = BY_NAME["binary64"]
+    for _ in range(max(1, count // 4)):
+        text = random_decimal(rng, f)
+        decimal = parse_decimal(text)
+        if decimal[0] == "number":
+            pattern, rounding = round_to(f, decimal[1], abs(decimal[2]))
+            lines.append(text)
+            wants.append(expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
+    for line, row, want in zip(lines, run(cli, [], lines), wants):
+        compare(f"default {line!r}", row, want)
+
+    for line in failures[:20]:
+        print(line)
+    print(f"{checked - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+NAMES = ["format", "input", "pattern", "bytes_ABCD", "bytes_DCBA", "bytes_BADC", "bytes_CDAB", "sign",
+         "exponent_field", "fraction_field", "class", "payload", "exact", "shortest", "next_down", "next_up",
+         "ulp", "rounding", "error"]
+
+if __name__ == "__main__":
+    sys.exit(main())
