@@ -25,6 +25,7 @@
 
 #include "core/bit_patterns.h"
 #include "core/conversions.h"
+#include "core/digit_string.h"
 #include "core/number_text.h"
 
 namespace {

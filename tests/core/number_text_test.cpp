@@ -5,9 +5,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "core/bit_patterns.h"
+#include "core/digit_string.h"
+#include "tests/support/reference_printing.h"
 
 namespace quorvel {
 namespace {
@@ -63,6 +68,153 @@ TEST(ParseDecimal, LongMantissaWithDExponent) {
   std::string digits = "0." + std::string(600, '0') + "1";
   EXPECT_EQ(Pattern(ParseDecimal(digits + "d601")), Pattern(ParseDecimal(digits + "e601")));
   EXPECT_EQ(ParseDecimal(digits + "d601"), 1.0);
+}
+
+// Which way each text is decided. The product of up to 19 digits with a 128-bit power decides
+// unless the value stands within the power's truncation of a tie; texts with more digits are decided
+// when both ends of the interval the dropped digits leave open round alike. Everything else goes to
+// the exact conversion, and these rows are the texts that need it.
+TEST(ParseDecimal, EveryPathTaken) {
+  constexpr std::uint64_t kInf = 0x7FF0000000000000;
+  const struct {
+    std::string text;
+    std::uint64_t pattern;
+    DecimalPath path;
+  } cases[] = {
+      {"", 0, DecimalPath::kNoNumber},
+      {"-.e5", 0, DecimalPath::kNoNumber},
+      {"-314.15926", 0xC073A28C5436B8FA, DecimalPath::kFast},
+      {"-0.000e5", 0x8000000000000000, DecimalPath::kFast},
+      {"1D-2", Pattern(0.01), DecimalPath::kFast},
+      // Ties between two doubles: with 10^0 .. 10^55 exact in 128 bits the product decides them, to even.
+      {"9007199254740993", 0x4340000000000000, DecimalPath::kFast},
+      {"9007199254740995", 0x4340000000000002, DecimalPath::kFast},
+      {"45035996273704975e-1", 0x4330000000000002, DecimalPath::kExact},
+      // Ties with fraction digits: 10^-1 .. 10^-3 are inexact, the product stands just below the tie.
+      {"4503599627370497.5", 0x4330000000000002, DecimalPath::kExact},
+      {"4503599627370496.5", 0x4330000000000000, DecimalPath::kExact},
+      {"-4503599627370497.5", 0xC330000000000002, DecimalPath::kExact},
+      {"2251799813685248.75d0", 0x4320000000000002, DecimalPath::kExact},
+      {"1125899906842624.125", 0x4310000000000000, DecimalPath::kExact},
+      {"1125899906842624.375", 0x4310000000000002, DecimalPath::kExact},
+      // Past 19 digits: 1 + 2^-53 is a tie (to even, 1), and any non-zero digit after it tips it up.
+      {"1.00000000000000011102230246251565404236316680908203125", 0x3FF0000000000000, DecimalPath::kExact},
+      {"1.000000000000000111022302462515654042363166809082031250000001", 0x3FF0000000000001, DecimalPath::kExact},
+      {"1.000000000000000111022302462515654042363166809082031249999999", 0x3FF0000000000000, DecimalPath::kExact},
+      // Past 19 digits where the rest cannot matter.
+      {"3.14159265358979323846264338327950288", 0x400921FB54442D18, DecimalPath::kFast},
+      {"0.000000000000000000000000000001234567890123456789012345", Pattern(1.234567890123456789012345e-30),
+       DecimalPath::kFast},
+      // The exponent alone decides.
+      {"1e309", kInf, DecimalPath::kRange},
+      {"-1d400", 0xFFF0000000000000, DecimalPath::kRange},
+      {"1e-344", 0, DecimalPath::kRange},
+      {"-1e-400", 0x8000000000000000, DecimalPath::kRange},
+      {"1e99999999999999999999", kInf, DecimalPath::kRange},
+      // Just inside the range the product decides, down to half the smallest subnormal and beyond.
+      {"1e308", 0x7FE1CCF385EBC8A0, DecimalPath::kFast},
+      {"1e-343", 0, DecimalPath::kFast},
+      {"3e-324", 0x0000000000000001, DecimalPath::kFast},
+      {"2e-324", 0, DecimalPath::kFast},
+      {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF, DecimalPath::kFast},
+      {"1.7976931348623159e308", kInf, DecimalPath::kFast},
+      {"2.2250738585072011e-308", 0x000FFFFFFFFFFFFF, DecimalPath::kFast},
+      {"2.2250738585072012e-308", 0x0010000000000000, DecimalPath::kFast},
+  };
+  for (const auto& c : cases) {
+    const TracedDecimal traced = ParseDecimalTraced(c.text);
+    EXPECT_EQ(Pattern(traced.value), c.pattern) << '"' << c.text << '"';
+    EXPECT_EQ(traced.path, c.path) << '"' << c.text << '"';
+    EXPECT_EQ(Pattern(ParseDecimal(c.text)), c.pattern) << '"' << c.text << '"';
+  }
+}
+
+// Texts of any length, built here and read against strtod, which glibc rounds exactly ('d' spelled 'e').
+double Strtod(std::string text) {
+  for (char& c : text) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+TEST(ParseDecimal, LongMantissasAndExponents) {
+  const std::string zeros(10000, '0');
+  // The halfway points with the most digits: between 0 and the smallest subnormal (751 digits),
+  // and between the largest double and 2^1024 (309 digits, to even is up: infinity).
+  const std::string smallest_tie =
+      "2.470328229206232720882843964341106861825299013071623822127928412503377536351043759326499181808179961898982823"
+      "477228588654633283551779698981993873980053909390631503565951557022639229085839244910518443593180284993653615"
+      "250031937045767824921936562366986365848075700158576926990370631192827955855133292783433840935197801553124659"
+      "726357957462276646527282722005637400648549997709659947045402082816622623785739345073633900796776193057750674"
+      "017632467360096895134053553745851666113422376667860416215968046191446729184030053005753084904876539171138659"
+      "164623952491262365388187963623937328042389101867234849766823508986338858792562830275599565752445550725518931"
+      "3690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324";
+  const std::string largest_tie =
+      "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286"
+      "416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571"
+      "366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792";
+  const struct {
+    std::string text;
+    DecimalPath path;
+  } cases[] = {
+      {smallest_tie, DecimalPath::kExact},
+      {smallest_tie.substr(0, smallest_tie.size() - 5) + "1e-324", DecimalPath::kExact},
+      {smallest_tie.substr(0, smallest_tie.size() - 6) + zeros + "1e-324", DecimalPath::kExact},
+      {"-" + smallest_tie.substr(0, smallest_tie.size() - 7) + "4" + zeros + "e-324", DecimalPath::kExact},
+      {largest_tie, DecimalPath::kExact},
+      {largest_tie + ".0000000000000000000000000000000000001", DecimalPath::kExact},
+      {largest_tie.substr(0, 200) + "49" + zeros.substr(0, largest_tie.size() - 202), DecimalPath::kExact},
+      // 10,000-digit mantissas: the tie 1 + 2^-53 followed by zeros, then by a far non-zero digit.
+      {"1.00000000000000011102230246251565404236316680908203125" + zeros, DecimalPath::kExact},
+      {"1.00000000000000011102230246251565404236316680908203125" + zeros + "1", DecimalPath::kExact},
+      {"1.00000000000000011102230246251565404236316680908203125" + zeros + "1d0", DecimalPath::kExact},
+      {"1" + zeros + "e-10000", DecimalPath::kFast},
+      {"0." + zeros + "1e10001", DecimalPath::kFast},
+      {"0." + zeros + "1D10001", DecimalPath::kFast},
+      {zeros + "." + zeros, DecimalPath::kFast},
+      {"12345678901234567890123456789" + zeros + "e-10020", DecimalPath::kFast},
+      // Exponents of 10,000 digits, leading zeros and all.
+      {"1e" + zeros + "1", DecimalPath::kFast},
+      {"-1E-" + zeros + "5", DecimalPath::kFast},
+      {"0.1d" + zeros + "309", DecimalPath::kFast},
+      {"1e" + std::string(10000, '9'), DecimalPath::kRange},
+      {"1e-" + std::string(10000, '9'), DecimalPath::kRange},
+      {"0." + zeros + "1e" + std::string(18, '9'), DecimalPath::kRange},
+      {"0e" + std::string(10000, '9'), DecimalPath::kFast},
+      // A mantissa longer than the exponent could shift: 10^9 is far beyond any double either way.
+      {"1" + zeros + "e-1000000000", DecimalPath::kRange},
+      {"0." + zeros + "1e1000000000", DecimalPath::kRange},
+  };
+  for (const auto& c : cases) {
+    const TracedDecimal traced = ParseDecimalTraced(c.text);
+    EXPECT_EQ(Pattern(traced.value), Pattern(Strtod(c.text))) << c.text.substr(0, 80) << "... (" << c.text.size() << " bytes)";
+    EXPECT_EQ(traced.path, c.path) << c.text.substr(0, 80) << "... (" << c.text.size() << " bytes)";
+  }
+}
+
+// Exact halfway points between random neighbouring doubles, printed in full from long double (which
+// holds them exactly), then nudged a last-digit step either way: every one is a tie or a hair off one.
+TEST(ParseDecimalProperty, HalfwayPointsAgreeWithStrtod) {
+  std::mt19937_64 random(1216);
+  int exact_path = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double low = FromPattern(random() & 0x7FEFFFFFFFFFFFFF);
+    const long double middle = (static_cast<long double>(low) + std::nextafter(low, 2 * low + 1)) / 2;
+    char text[1300];
+    std::snprintf(text, sizeof text, "%.1100Le", middle);
+    std::string tie(text);
+    const std::size_t e = tie.find('e');
+    std::size_t last = tie.find_last_not_of('0', e - 1);
+    const std::string mantissa = tie.substr(0, last + 1), exponent = tie.substr(e);
+    for (const std::string& t : {mantissa + exponent, mantissa + "1" + exponent, mantissa + "d" + exponent.substr(1),
+                                 mantissa.substr(0, last) + std::string(1, static_cast<char>(tie[last] - 1)) +
+                                     "9999999999" + exponent}) {
+      const TracedDecimal traced = ParseDecimalTraced(t);
+      ASSERT_EQ(Pattern(traced.value), Pattern(Strtod(t))) << t;
+      if (traced.path == DecimalPath::kExact) ++exact_path;
+    }
+  }
+  EXPECT_GT(exact_path, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/bit_patterns.h"
+#include "core/digit_string.h"
 #include "core/number_text.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/bit_patterns.h"
+#include "core/digit_string.h"
 #include "core/number_text.h"
 #include "fuzz_support.h"
 
