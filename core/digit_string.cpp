@@ -45,19 +45,21 @@ constexpr u64 kBeyond17 = 100'000'000'000'000'000;  // 10^17
 constexpr u64 kHalf = u64{1} << 63;
 constexpr u64 kDoubtfulBand = 8;
 
-// The two digits of every number below 100, so digits are written two at a time.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-inline void Write4(std::uint32_t v, char* out) {  // v < 10^4
-  std::memcpy(out, kPairs + 2 * (v / 100), 2);
-  std::memcpy(out + 2, kPairs + 2 * (v % 100), 2);
+// The eight digits of v < 10^8 as eight bytes, first digit at the lowest address (this target is
+// little-endian), all at once: v splits into two 4-digit halves in 32-bit lanes, each half into two
+// 2-digit quarters in 16-bit lanes, each quarter into its two digits in bytes. Every lane's products
+// stay inside the lane: 9999 x 5243 < 2^32 and 99 x 103 < 2^16.
+static_assert(std::endian::native == std::endian::little);
+constexpr u64 EightDigitBytes(std::uint32_t v) {
+  const u64 halves = (v / 10000) | u64{v % 10000} << 32;
+  const u64 hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;  // lane / 100 for lanes < 10^4
+  const u64 quarters = hundreds | (halves - hundreds * 100) << 16;
+  const u64 tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;  // lane / 10 for lanes < 100
+  const u64 digits = tens | (quarters - tens * 10) << 8;
+  return digits + 0x3030303030303030;
 }
-inline void Write8(std::uint32_t v, char* out) {  // v < 10^8
-  Write4(v / 10000, out);
-  Write4(v % 10000, out + 4);
-}
+static_assert(EightDigitBytes(12345678) == 0x3837363534333231);  // "12345678"
+static_assert(EightDigitBytes(99999999) == 0x3939393939393939 && EightDigitBytes(0) == 0x3030303030303030);
 
 DigitString SpecialDigitString(u64 bits) {
   DigitString result;
@@ -87,11 +89,13 @@ Decimal17 Decimal17FromExact(double value) {
 }  // namespace
 
 void WriteSeventeenDigits(std::uint64_t value, char* out) noexcept {
-  const auto high = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
-  const auto low = static_cast<std::uint32_t>(value % 100000000);   // 8 digits
+  const std::uint64_t high = value / 100000000;  // 9 digits
+  const auto low = static_cast<std::uint32_t>(value % 100000000);
+  const u64 first = EightDigitBytes(static_cast<std::uint32_t>(high % 100000000));
+  const u64 second = EightDigitBytes(low);
   out[0] = static_cast<char>('0' + high / 100000000);
-  Write8(high % 100000000, out + 1);
-  Write8(low, out + 9);
+  std::memcpy(out + 1, &first, 8);
+  std::memcpy(out + 9, &second, 8);
 }
 
 Decimal17 Decimal17Of(double value) noexcept {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -29,6 +30,34 @@ constexpr std::array<signed char, 256> kHex = [] {
 }();
 constexpr int HexDigitValue(char c) noexcept { return kHex[static_cast<unsigned char>(c)]; }
 
+// A flag (0x80) in each byte of x that lies in [low, high], for low, high < 0x80. Each byte's sums
+// stay below 0x100, so no carry crosses into the next byte.
+constexpr std::uint64_t BytesWithin(std::uint64_t x, unsigned low, unsigned high) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+  const std::uint64_t seven_bits = x & ~kHighBits;
+  const std::uint64_t at_least_low = seven_bits + kOnes * (0x80 - low);
+  const std::uint64_t above_high = seven_bits + kOnes * (0x7F - high);
+  return at_least_low & ~above_high & ~x & kHighBits;
+}
+
+// The value of eight hex digit bytes (first byte at the lowest address, this target being
+// little-endian), or nothing when any byte is not a hex digit.
+constexpr std::optional<Word> EightHexDigits(std::uint64_t chunk) noexcept {
+  const std::uint64_t digits = BytesWithin(chunk, '0', '9');
+  const std::uint64_t letters = BytesWithin(chunk | 0x2020202020202020, 'a', 'f');  // either case
+  if ((digits | letters) != 0x8080808080808080) return std::nullopt;
+  // Nibble values, the first digit's in the highest byte after the swap, then packed pairwise.
+  std::uint64_t x = __builtin_bswap64((chunk & 0x0F0F0F0F0F0F0F0F) + (letters >> 7) * 9);
+  x = (x | x >> 4) & 0x00FF00FF00FF00FF;
+  x = (x | x >> 8) & 0x0000FFFF0000FFFF;
+  return static_cast<Word>(x | x >> 16);
+}
+static_assert(EightHexDigits(0x3336343144393343) == 0xC39D1463);  // "C39D1463"
+static_assert(EightHexDigits(0x6665646362613938) == 0x89ABCDEF);  // "89abcdef"
+static_assert(!EightHexDigits(0x4736343144393343) && !EightHexDigits(0x4036343144393343) &&  // "C39D146G", "...@"
+              !EightHexDigits(0x0A36343144393343) && !EightHexDigits(0x1336343144393343) &&  // "...\n", "...\x13"
+              !EightHexDigits(0xB336343144393343));                                         // "...\xB3"
+
 const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
   while (p != end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
   return p;
@@ -46,6 +75,15 @@ Word ParseWord(std::string_view text) noexcept {
     p += 2;  // a hex digit must follow the prefix, or there is no number; either way the loop reads it
   }
   std::uint64_t value = 0;
+  if (kBase == 16 && end - p >= 8) {
+    // Eight hex digits, the usual pattern, read at once.
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, sizeof chunk);
+    if (const auto eight = EightHexDigits(chunk)) {
+      value = *eight;
+      p += 8;
+    }
+  }
   for (; p != end; ++p) {
     const int digit = kBase == 16 ? HexDigitValue(*p) : (IsDigit(*p) ? *p - '0' : -1);
     if (digit < 0) break;
@@ -126,6 +164,44 @@ struct DecimalDigits {
   }
 };
 
+// Eight bytes, the first at the lowest address, as they stand in memory on this little-endian target.
+static_assert(std::endian::native == std::endian::little);
+u64 LoadEight(const char* p) noexcept {
+  u64 chunk;
+  std::memcpy(&chunk, p, sizeof chunk);
+  return chunk;
+}
+
+// Whether all eight bytes are '0'..'9': each byte's high nibble is 3, and adding 6 keeps it 3.
+constexpr bool AllDigits(u64 chunk) noexcept {
+  return ((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+         0x3333333333333333;
+}
+
+// The value of eight digit bytes, first digit first: pairs of digits first (byte i becomes
+// 10 d(i) + d(i+1), kept in the even bytes), then two multiplications that each place two pairs.
+constexpr u64 EightDigitsValue(u64 chunk) noexcept {
+  chunk -= 0x3030303030303030;
+  chunk = chunk * 10 + (chunk >> 8);
+  constexpr u64 kPairsMask = 0x000000FF000000FF;
+  return ((chunk & kPairsMask) * (100 + (u64{1000000} << 32)) +
+          ((chunk >> 16) & kPairsMask) * (1 + (u64{10000} << 32))) >> 32;
+}
+static_assert(EightDigitsValue(0x3837363534333231) == 12345678);  // "12345678"
+static_assert(AllDigits(0x3039383736353433) && !AllDigits(0x302E383736353433) && !AllDigits(0x3A39383736353433));
+
+// Reads the digits from p on into w (w = 10 w + digit, wrapping past 2^64; the caller counts digits),
+// eight at a time while it can. Returns the first byte after them.
+struct Accumulated {
+  const char* end;
+  u64 w;
+};
+[[gnu::always_inline]] inline Accumulated AccumulateDigits(const char* p, const char* end, u64 w) noexcept {
+  for (u64 chunk; end - p >= 8 && AllDigits(chunk = LoadEight(p)); p += 8) w = w * 100000000 + EightDigitsValue(chunk);
+  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) w = w * 10 + digit;
+  return {p, w};
+}
+
 double Signed(u64 magnitude_bits, bool negative) noexcept {
   return std::bit_cast<double>(negative ? magnitude_bits | Binary64::sign_mask : magnitude_bits);
 }
@@ -165,17 +241,33 @@ NearestBits NearestDouble(u64 w, int q) noexcept {
                           : top - Binary64::fraction_bits;
   if (r > 192) return {0, true};  // the value is below 2^(r-1) / 2: below half the smallest subnormal
 
-  const int round_bit = r - 1;  // 137..191, in `high`
-  const u64 kept = r == 192 ? 0 : static_cast<u64>(high >> (r - 64));
-  const bool rounding_bit_set = (high >> (round_bit - 64) & 1) != 0;
-  const u128 below_mask = (u128{1} << (round_bit - 64)) - 1;
-  const u128 below = high & below_mask;  // bits 64 .. r-2; `low` holds the rest
+  // kept = E >> r; the rounding bit r - 1; whether the bits below it are all 0 (below_zero) and
+  // whether those from 64 up are all 1 (below_ones). Normal results have r - 128 = 10 or 11.
+  u64 kept;
+  bool rounding_bit_set, below_zero, below_ones;
+  if (!subnormal) {
+    const u64 top_word = static_cast<u64>(high >> 64);
+    const u64 middle_word = static_cast<u64>(high);
+    const int shift = r - 128;
+    const u64 below_mask = (u64{1} << (shift - 1)) - 1;
+    kept = top_word >> shift;
+    rounding_bit_set = (top_word >> (shift - 1) & 1) != 0;
+    below_zero = (top_word & below_mask) == 0 && middle_word == 0 && low == 0;
+    below_ones = (top_word & below_mask) == below_mask && middle_word == ~u64{0};
+  } else {
+    const int round_bit = r - 1;  // 137..191, in `high`
+    const u128 below_mask = (u128{1} << (round_bit - 64)) - 1;
+    kept = r == 192 ? 0 : static_cast<u64>(high >> (r - 64));
+    rounding_bit_set = (high >> (round_bit - 64) & 1) != 0;
+    below_zero = (high & below_mask) == 0 && low == 0;
+    below_ones = (high & below_mask) == below_mask;
+  }
   bool round_up;
   if (rounding_bit_set) {
     // At or above the tie: above it unless every lower bit is 0 and the power exact.
-    round_up = !exact || below != 0 || low != 0 || (kept & 1) != 0;
+    round_up = !exact || !below_zero || (kept & 1) != 0;
   } else {
-    if (!exact && below == below_mask) return {0, false};
+    if (!exact && below_ones) return {0, false};
     round_up = false;
   }
   u64 mantissa = kept + (round_up ? 1 : 0);
@@ -228,11 +320,15 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   DecimalDigits digits;
   std::uint64_t w = 0;
   digits.integer_begin = p;
-  for (; p != end && IsDigit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+  const Accumulated integer = AccumulateDigits(p, end, 0);
+  p = integer.end;
+  w = integer.w;
   digits.integer_end = digits.fraction_begin = digits.fraction_end = p;
   if (p != end && *p == '.') {
     digits.fraction_begin = ++p;
-    for (; p != end && IsDigit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    const Accumulated fraction = AccumulateDigits(p, end, w);
+    p = fraction.end;
+    w = fraction.w;
     digits.fraction_end = p;
   }
   const auto integer_count = static_cast<std::int64_t>(digits.integer_end - digits.integer_begin);
@@ -343,6 +439,34 @@ constexpr u64 kPowersOfTen[] = {1,
                                 10'000'000'000'000'000,
                                 100'000'000'000'000'000};
 constexpr int kSignificantDigits = 17;
+// Fixed-point texts with at most this many digits are laid out from whole blocks of this size.
+constexpr int kShortDigits = 32;
+static_assert(1 + 1 + 3 * kShortDigits <= static_cast<int>(kMaxNumberText));
+
+// x / 10^j for x < 2^58 and 1 <= j <= 17 as a multiplication: with l = ceil(log2 10^j) and
+// m = ceil(2^(58+l) / 10^j), m 10^j - 2^(58+l) < 10^j <= 2^l, and then floor(x m / 2^(58+l)) is
+// floor(x / 10^j) for every x below 2^58 (Granlund and Montgomery, theorem 4.2).
+struct Reciprocal {
+  u64 multiplier;
+  int shift;
+};
+constexpr int kDividendBits = 58;
+constexpr std::array<Reciprocal, kSignificantDigits + 1> kReciprocals = [] {
+  std::array<Reciprocal, kSignificantDigits + 1> table{};
+  for (int j = 1; j <= kSignificantDigits; ++j) {
+    const u64 divisor = kPowersOfTen[j];
+    const int l = static_cast<int>(std::bit_width(divisor - 1));
+    const u128 scale = u128{1} << (kDividendBits + l);
+    table[static_cast<std::size_t>(j)] = {static_cast<u64>((scale + divisor - 1) / divisor), kDividendBits + l};
+  }
+  return table;
+}();
+u64 DivideByPowerOfTen(u64 x, int j) noexcept {
+  assert(x < u64{1} << kDividendBits && j >= 1 && j <= kSignificantDigits);
+  const Reciprocal& r = kReciprocals[static_cast<std::size_t>(j)];
+  return static_cast<u64>((u128{x} * r.multiplier) >> r.shift);
+}
+static_assert(kPowersOfTen[kSignificantDigits] * 3 / 2 < u64{1} << kDividendBits);  // the largest dividend
 
 // RoundDigitString(t, n) for the digit text t of a finite non-zero value, on its integer form: the
 // 17 digits of `significand` hold the first 17 characters of the result, '0' stands after them.
@@ -356,7 +480,7 @@ RoundedSignificand RoundSignificand(u64 significand, int n) noexcept {
   // Half away from zero on the next digit alone: it is 5 or more exactly when the remainder is at
   // least half the divisor, so adding that half rounds.
   const u64 divisor = kPowersOfTen[kSignificantDigits - n];
-  const u64 kept = (significand + divisor / 2) / divisor;
+  const u64 kept = DivideByPowerOfTen(significand + divisor / 2, kSignificantDigits - n);
   if (kept == kPowersOfTen[n]) return {kPowersOfTen[kSignificantDigits - 1], true};
   return {kept * divisor, false};
 }
@@ -365,13 +489,13 @@ RoundedSignificand RoundSignificand(u64 significand, int n) noexcept {
 // `seventeen` and which goes on with '0'.
 char* WriteDigitRange(char* out, const char* seventeen, int from, int count) noexcept {
   const int from_digits = std::clamp(kSignificantDigits - from, 0, count);
-  std::memcpy(out, seventeen + from, static_cast<std::size_t>(from_digits));
+  if (from_digits > 0) std::memcpy(out, seventeen + from, static_cast<std::size_t>(from_digits));
   std::memset(out + from_digits, '0', static_cast<std::size_t>(count - from_digits));
   return out + count;
 }
 
 // The layout of FormatFixed once the digit text u = RoundDigitString(t, decimals + k) is known;
-// `u_digit(from, count, out)` writes u's characters [from, from + count) and returns the end.
+// `write_digits(to, from, count)` writes u's characters [from, from + count) and returns the end.
 template <typename WriteDigits>
 char* LayOutFixed(char* out, bool negative, int k, Count decimals, int u_length, WriteDigits write_digits) {
   if (negative) *out++ = '-';
@@ -430,21 +554,44 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
     return out;
   }
 
-  // The 17 digits as an integer, rounded once more at decimals + k places: no digit text, no copy.
+  // The 17 digits as an integer, rounded once more at decimals + k places; u, the rounded digit text,
+  // is its 17 digits followed by '0's.
   const Decimal17 d = Decimal17Of(value);
   int k = d.exponent;
   const int places = decimals + k;
-  char seventeen[kSignificantDigits];
-  int u_length = 0;
+  char u[2 * kShortDigits];
+  std::memset(u, '0', sizeof u);
+  int u_length = 0;  // when places < 0, u is empty
   if (places >= 0) {
     const RoundedSignificand r = RoundSignificand(d.significand, places);
     if (r.carried) ++k;
     u_length = places + (r.carried ? 1 : 0);
-    WriteSeventeenDigits(r.significand, seventeen);
+    WriteSeventeenDigits(r.significand, u);
   }
-  return LayOutFixed(out, d.negative, k, decimals, u_length, [&](char* to, int from, int count) {
-    return WriteDigitRange(to, seventeen, from, count);
-  });
+  if (std::max(k, 0) + decimals > kShortDigits) {
+    return LayOutFixed(out, d.negative, k, decimals, u_length, [&](char* to, int from, int count) {
+      return WriteDigitRange(to, u, from, count);
+    });
+  }
+
+  // Short texts, the everyday ones: blocks of kShortDigits bytes are copied whole and the counts say
+  // where the text goes on. What lands past its end stays within the kMaxNumberText bytes of `out`.
+  if (d.negative) *out++ = '-';
+  if (k <= 0) {
+    *out++ = '0';
+    if (decimals == 0) return out;
+    *out++ = '.';
+    std::memset(out, '0', kShortDigits);
+    out += std::min(decimals, -k);
+    std::memcpy(out, u, kShortDigits);
+    return out + u_length;
+  }
+  std::memcpy(out, u, kShortDigits);
+  out += k;
+  if (decimals == 0) return out;
+  *out++ = '.';
+  std::memcpy(out, u + k, kShortDigits);
+  return out + decimals;
 }
 
 std::string FormatFixed(double value, Count decimals) {
@@ -501,26 +648,18 @@ std::string FormatScientific(double value) {
   return std::string(text, FormatScientificTo(text, value));
 }
 
-namespace {
-
-// The two hex digits of every byte value, in one letter case.
-struct HexPairs {
-  char pairs[256][2];
-  constexpr explicit HexPairs(const char* digits) : pairs{} {
-    for (int b = 0; b < 256; ++b) {
-      pairs[b][0] = digits[b >> 4];
-      pairs[b][1] = digits[b & 0xF];
-    }
-  }
-};
-constexpr HexPairs kUpperHex("0123456789ABCDEF");
-constexpr HexPairs kLowerHex("0123456789abcdef");
-
-}  // namespace
-
 char* FormatHex8To(char* out, Word word, bool upper_case) noexcept {
-  const HexPairs& hex = upper_case ? kUpperHex : kLowerHex;
-  for (int i = 3; i >= 0; --i, word >>= 8) std::memcpy(out + 2 * i, hex.pairs[word & 0xFF], 2);
+  // The eight nibbles spread over eight bytes, lowest nibble in the lowest byte, then reversed so
+  // that the highest nibble comes first (this target is little-endian).
+  std::uint64_t x = word;
+  x = (x | x << 16) & 0x0000FFFF0000FFFF;
+  x = (x | x << 8) & 0x00FF00FF00FF00FF;
+  x = (x | x << 4) & 0x0F0F0F0F0F0F0F0F;
+  x = __builtin_bswap64(x);
+  // '0' + n, and for n >= 10 the step from ':' to 'A' (7) or to 'a' (39); n + 6 >= 16 marks those.
+  const std::uint64_t letters = ((x + 0x0606060606060606) >> 4) & 0x0101010101010101;
+  x += 0x3030303030303030 + letters * (upper_case ? 7 : 39);
+  std::memcpy(out, &x, 8);
   return out + 8;
 }
 

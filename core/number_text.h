@@ -91,7 +91,8 @@ RoundedDigits RoundDigitString(std::string_view t, Count n, char* out) noexcept;
 //   (-314.15926, 9) -> "-314.159260000", (0.125, 2) -> "0.13", (-0.001, 2) -> "-0.00",
 //   (0.1, 20) -> "0.10000000000000001000", (+inf, 9) -> "1.#INF00000"
 std::string FormatFixed(double value, Count decimals);
-// The same into `out` (kMaxNumberText bytes); returns the end of the text. Never allocates.
+// The same into `out`, which must hold kMaxNumberText bytes; returns the end of the text. Bytes of
+// `out` past that end may have been used as scratch. Never allocates.
 char* FormatFixedTo(char* out, double value, Count decimals) noexcept;
 
 // The scientific text of `value` with six decimals and a three-digit exponent (the conversion %E).

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -244,6 +246,47 @@ TEST(ParseDec32, DigitsSignAndSaturation) {
   for (const auto& c : cases) EXPECT_EQ(ParseDec32(c.text), c.word) << '"' << c.text << '"';
 }
 
+// Eight bytes are read at once when they are all hex digits; every byte value must still stop the
+// number exactly where a byte-by-byte reading of the rule stops it.
+TEST(ParseHex32, AnyByteAtAnyPlace) {
+  const auto reference = [](const std::string& text) {
+    std::uint64_t value = 0;
+    for (const char c : text) {
+      const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      if (digit < 0) break;
+      value = std::min<std::uint64_t>(value * 16 + static_cast<unsigned>(digit), 0xFFFFFFFF);
+    }
+    return static_cast<Word>(value);
+  };
+  std::mt19937 random(7);
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int place = 0; place < 10; ++place) {
+      // Signs and white space in front have rules of their own, tested above.
+      if (place == 0 && (byte == '+' || byte == '-' || IsWhiteSpace(static_cast<unsigned char>(byte)))) continue;
+      std::string text = "89abcDEF01";
+      text[static_cast<std::size_t>(place)] = static_cast<char>(byte);
+      text.resize(8 + random() % 3);
+      EXPECT_EQ(ParseHex32(text), reference(text)) << byte << " at " << place;
+    }
+  }
+}
+
+TEST(FormatHex8To, EveryNibbleInBothCases) {
+  std::mt19937 random(8);
+  for (int i = 0; i < 20000; ++i) {
+    const Word word = i < 16 ? 0x11111111u * static_cast<Word>(i) : static_cast<Word>(random());
+    char text[9] = {};
+    char expected[9];
+    FormatHex8To(text, word, true);
+    std::snprintf(expected, sizeof expected, "%08X", word);
+    ASSERT_STREQ(text, expected);
+    FormatHex8To(text, word, false);
+    std::snprintf(expected, sizeof expected, "%08x", word);
+    ASSERT_STREQ(text, expected);
+  }
+}
+
 TEST(ParseCount, WrapsWithoutOverflowRule) {
   const struct {
     std::string text;
@@ -335,6 +378,64 @@ TEST(FormatScientific, ThreeExponentDigits) {
       {1.7976931348623157e308, "1.797693E+308"}, {0.1, "1.000000E-001"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatScientific(c.value), c.text) << c.value;
+}
+
+// The printers round the 17-digit integer straight at the place asked for; the reference takes the
+// exact generator's digit text through RoundDigitString, step by step. Both must give the same bytes
+// for every count, from the everyday 9 to the longest texts.
+class PrintersAgainstReference : public ::testing::Test {
+ protected:
+  void Check(double value, Count decimals) {
+    ASSERT_EQ(FormatFixed(value, decimals), reference::Fixed(value, decimals))
+        << std::hexfloat << value << " with " << decimals << " decimals";
+  }
+  void CheckScientific(double value, Count decimals) {
+    char text[kMaxNumberText];
+    ASSERT_EQ(std::string(text, FormatScientificTo(text, value, decimals)), reference::Scientific(value, decimals))
+        << std::hexfloat << value << " with " << decimals << " decimals";
+  }
+  std::mt19937_64 random_{20261216};
+};
+
+TEST_F(PrintersAgainstReference, RandomValuesAndCounts) {
+  std::uniform_int_distribution<int> everyday_exponent(-60, 60);
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t bits = random_();
+    // Half everyday magnitudes, half any pattern (infinities and NaNs included).
+    const double value = (i & 1) ? FromPattern(bits)
+                                 : std::ldexp(1.0 + static_cast<double>(bits >> 12) / 4503599627370496.0,
+                                              everyday_exponent(random_)) * ((bits & 1) ? -1 : 1);
+    const auto decimals = static_cast<Count>(random_() % 40);
+    Check(value, decimals);
+    Check(value, 9);
+    CheckScientific(value, static_cast<Count>(random_() % 20));
+  }
+}
+
+// Where the second rounding carries, where it lands on the 17th digit and past it, and the ends.
+TEST_F(PrintersAgainstReference, RoundingPlacesAndBounds) {
+  const double values[] = {
+      0.5, 0.05, 0.005, 0.125, 0.375, 2.5, 99.5, 9.9999999, 0.96, -0.001, 0.0049, 1e-5, 1.0, -1.0, 0.1,
+      0.0, -0.0, 999999999.9999999, 0.99999999999999989, 1e22, 1e23, 123456789012345678.0, 5e-324,
+      FromPattern(0x3D06849B86A12B9B),  // just below 1e-14: the 17 digits carry
+      FromPattern(0x2B659A2783CE70AB),  // the one double decided by the exact expansion
+      1.7976931348623157e308, -1.7976931348623157e308, 2.2250738585072014e-308, 4.9406564584124654e-324,
+      FromPattern(0x7FF0000000000000), FromPattern(0xFFF8000000000000), FromPattern(0x7FF0000000000001),
+  };
+  const Count counts[] = {-5, -1, 0, 1, 2, 3, 6, 9, 15, 16, 17, 20, 31, 32, 33, 60, 98, 99, 114, 115, 116,
+                          163, 164, 300, 322, 323, 324, 340, 511, 512, 513, 600, 2147483647, -2147483647 - 1};
+  for (const double v : values) {
+    for (const Count n : counts) {
+      Check(v, n);
+      Check(-v, n);
+      CheckScientific(v, n);
+    }
+  }
+  // Every count against the one value whose digits sit at each distance from the point.
+  for (int e = -330; e <= 310; ++e) {
+    const double v = 1.2345678901234567 * std::pow(10.0, e);
+    for (const Count n : {0, 1, 9, -e - 1, -e, -e + 1, -e + 15, -e + 16, -e + 17}) Check(v, n);
+  }
 }
 
 // Infinities and NaNs print from their special digit texts, rounded on the letters.

@@ -21,26 +21,35 @@ inline DigitString ExactDigits(double value) {
   return finite && value != 0 ? DigitStringOfExact(value) : DigitStringOf(value);
 }
 
-inline std::string Fixed(double value, Count decimals) {
-  if (decimals < 0) return std::to_string(decimals) + "f";
-  decimals = std::min(decimals, kMaxDecimals);
-  const DigitString ds = ExactDigits(value);
-  int k = ds.exponent;
-  std::string u(static_cast<std::size_t>(std::max(decimals + k, 0)) + 1, '\0');
-  const RoundedDigits r = RoundDigitString(ds.text(), decimals + k, u.data());
-  u.resize(r.length);
-  if (r.carried) ++k;
-  std::string text = ds.negative ? "-" : "";
-  text += k <= 0 ? "0" : u.substr(0, static_cast<std::size_t>(k));
-  if (decimals > 0) {
-    text += '.';
-    if (k > 0) {
-      text += u.substr(static_cast<std::size_t>(k));
-    } else {
-      text += std::string(static_cast<std::size_t>(std::min(decimals, -k)), '0') + u;
-    }
+// The fixed-point text of the value whose digit text is `ds`, into `out` (kMaxNumberText bytes).
+inline char* FixedTo(char* out, const DigitString& ds, Count decimals) {
+  if (decimals < 0) {
+    const std::string count = std::to_string(decimals) + "f";
+    return std::copy(count.begin(), count.end(), out);
   }
-  return text;
+  decimals = std::min(decimals, kMaxDecimals);
+  int k = ds.exponent;
+  char u[kMaxFixedText + 2];
+  const RoundedDigits r = RoundDigitString(ds.text(), decimals + k, u);
+  if (r.carried) ++k;
+  if (ds.negative) *out++ = '-';
+  if (k <= 0) {
+    *out++ = '0';
+  } else {
+    out = std::copy(u, u + k, out);
+  }
+  if (decimals > 0) {
+    *out++ = '.';
+    if (k > 0) return std::copy(u + k, u + k + decimals, out);
+    out = std::fill_n(out, std::min(decimals, -k), '0');
+    out = std::copy(u, u + r.length, out);
+  }
+  return out;
+}
+
+inline std::string Fixed(double value, Count decimals) {
+  char text[kMaxNumberText];
+  return std::string(text, FixedTo(text, ExactDigits(value), decimals));
 }
 
 inline std::string Scientific(double value, Count decimals = 6) {
