@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -202,6 +203,15 @@ struct Accumulated {
   return {p, w};
 }
 
+// Integers up to 2^53 and the powers 10^0 .. 10^22 are doubles exactly. Arithmetic on doubles rounds
+// once, to nearest, with no wider intermediate format on this target.
+static_assert(FLT_EVAL_METHOD == 0);
+constexpr u64 kMaxExactInteger = u64{1} << 53;
+constexpr int kMaxExactDoublePower = 22;
+constexpr double kExactDoublePowers[kMaxExactDoublePower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double Signed(u64 magnitude_bits, bool negative) noexcept {
   return std::bit_cast<double>(negative ? magnitude_bits | Binary64::sign_mask : magnitude_bits);
 }
@@ -309,6 +319,48 @@ u64 ExactBits(const DecimalDigits& digits) noexcept {
 // ---------------------------------------------------------------------------------------------------
 // Parses
 
+namespace {
+
+double SignedZero(bool negative) noexcept { return negative ? -0.0 : 0.0; }
+
+// The exponent after a mantissa that ends at p, saturated at kExponentLimit, or 0 when p holds none.
+std::int64_t ReadExponent(const char* p, const char* end) noexcept {
+  if (p == end || !(*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) return 0;
+  bool negative = false;
+  if (++p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::int64_t exponent = 0;
+  for (; p != end && IsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), kExponentLimit);
+  return negative ? -exponent : exponent;  // no digit after the letter: 0, the letter is not read
+}
+
+// Steps 2 to 4 for a mantissa of more than 19 digits. The value lies in [w, w + 1) x 10^q for the
+// first 19 significant digits w, strictly inside when a non-zero digit after them was dropped; the
+// product decides when both ends round alike.
+[[gnu::noinline]] TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noexcept {
+  const char* const first = digits.FirstSignificant();
+  const std::int64_t significant = digits.CountFrom(first);
+  u64 w = 0;
+  const char* d = first;
+  for (int taken = 0; taken < kMaxExactDigits && taken < significant; ++taken, d = digits.Next(d)) {
+    w = w * 10 + static_cast<u64>(*d - '0');
+  }
+  if (w == 0) return {SignedZero(negative), DecimalPath::kFast};
+  const bool truncated = significant > kMaxExactDigits && digits.AnyNonZeroFrom(d);
+  const std::int64_t q = digits.exponent - (digits.fraction_end - digits.fraction_begin) +
+                         std::max<std::int64_t>(significant - kMaxExactDigits, 0);
+  if (q > kMaxDecimalExponent) return {negative ? -kInfinity : kInfinity, DecimalPath::kRange};
+  if (q < detail::kMinPowerOfTen) return {SignedZero(negative), DecimalPath::kRange};
+  const NearestBits lower = NearestDouble(w, static_cast<int>(q));
+  if (lower.decided) {
+    if (!truncated) return {Signed(lower.bits, negative), DecimalPath::kFast};
+    const NearestBits upper = NearestDouble(w + 1, static_cast<int>(q));
+    if (upper.decided && upper.bits == lower.bits) return {Signed(lower.bits, negative), DecimalPath::kFast};
+  }
+  return {Signed(ExactBits(digits), negative), DecimalPath::kExact};
+}
+
+}  // namespace
+
 TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   const char* const end = text.data() + text.size();
   const char* p = SkipWhiteSpace(text.data(), end);
@@ -316,68 +368,45 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
   // Step 1, one pass over the number: the mantissa's digits accumulate into w (exact while there are
-  // at most 19 of them), then the exponent, saturated.
-  DecimalDigits digits;
-  std::uint64_t w = 0;
-  digits.integer_begin = p;
-  const Accumulated integer = AccumulateDigits(p, end, 0);
-  p = integer.end;
-  w = integer.w;
-  digits.integer_end = digits.fraction_begin = digits.fraction_end = p;
-  if (p != end && *p == '.') {
-    digits.fraction_begin = ++p;
-    const Accumulated fraction = AccumulateDigits(p, end, w);
-    p = fraction.end;
-    w = fraction.w;
-    digits.fraction_end = p;
+  // at most 19 of them), then the exponent.
+  const char* const integer_begin = p;
+  Accumulated digits = AccumulateDigits(p, end, 0);
+  const char* const integer_end = digits.end;
+  const char* fraction_begin = integer_end;
+  if (integer_end != end && *integer_end == '.') {
+    fraction_begin = integer_end + 1;
+    digits = AccumulateDigits(fraction_begin, end, digits.w);
   }
-  const auto integer_count = static_cast<std::int64_t>(digits.integer_end - digits.integer_begin);
-  const auto fraction_count = static_cast<std::int64_t>(digits.fraction_end - digits.fraction_begin);
-  if (integer_count + fraction_count == 0) return {0.0, DecimalPath::kNoNumber};  // +0, even after '-'
-  if (p != end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
-    const char* q = p + 1;
-    bool exponent_negative = false;
-    if (q != end && (*q == '+' || *q == '-')) exponent_negative = *q++ == '-';
-    if (q != end && IsDigit(*q)) {
-      std::int64_t exponent = 0;
-      for (; q != end && IsDigit(*q); ++q) exponent = std::min(exponent * 10 + (*q - '0'), kExponentLimit);
-      digits.exponent = exponent_negative ? -exponent : exponent;
-    }
+  const char* const fraction_end = digits.end;
+  const std::int64_t fraction_count = fraction_end - fraction_begin;
+  const std::int64_t digit_count = (integer_end - integer_begin) + fraction_count;
+  if (digit_count == 0) return {0.0, DecimalPath::kNoNumber};  // +0, even after '-'
+  const std::int64_t exponent = ReadExponent(fraction_end, end);
+  if (digit_count > kMaxExactDigits) {
+    return ParseLongMantissa({integer_begin, integer_end, fraction_begin, fraction_end, exponent}, negative);
   }
-  const auto signed_zero = [negative] { return negative ? -0.0 : 0.0; };
 
-  // Step 2: the value is w x 10^q, or lies strictly between that and (w + 1) x 10^q when non-zero
-  // digits past the first 19 significant ones were dropped.
-  std::int64_t q = digits.exponent - fraction_count;
-  bool truncated = false;
-  if (integer_count + fraction_count > kMaxExactDigits) {
-    const char* first = digits.FirstSignificant();
-    const std::int64_t significant = digits.CountFrom(first);
-    if (significant > kMaxExactDigits) {
-      w = 0;
-      const char* d = first;
-      for (int taken = 0; taken < kMaxExactDigits; ++taken, d = digits.Next(d)) {
-        w = w * 10 + static_cast<std::uint64_t>(*d - '0');
-      }
-      truncated = digits.AnyNonZeroFrom(d);
-      q += significant - kMaxExactDigits;
-    }
-  }
-  if (w == 0) return {signed_zero(), DecimalPath::kFast};
+  // Step 2: the value is w x 10^q exactly.
+  const u64 w = digits.w;
+  if (w == 0) return {SignedZero(negative), DecimalPath::kFast};
+  const std::int64_t q = exponent - fraction_count;
   if (q > kMaxDecimalExponent) return {negative ? -kInfinity : kInfinity, DecimalPath::kRange};
-  if (q < detail::kMinPowerOfTen) return {signed_zero(), DecimalPath::kRange};
+  if (q < detail::kMinPowerOfTen) return {SignedZero(negative), DecimalPath::kRange};
 
-  // Step 3: the 128-bit product decides unless the value stands too close to a tie; with dropped
-  // digits both ends of the interval must round alike.
-  const NearestBits lower = NearestDouble(w, static_cast<int>(q));
-  if (lower.decided) {
-    if (!truncated) return {Signed(lower.bits, negative), DecimalPath::kFast};
-    const NearestBits upper = NearestDouble(w + 1, static_cast<int>(q));
-    if (upper.decided && upper.bits == lower.bits) return {Signed(lower.bits, negative), DecimalPath::kFast};
+  // Step 3: w and 10^|q| both exact doubles: one IEEE multiplication or division rounds w x 10^q
+  // correctly, ties to even. Otherwise the 128-bit product decides, unless the value stands too
+  // close to a tie.
+  if (w <= kMaxExactInteger && q >= -kMaxExactDoublePower && q <= kMaxExactDoublePower) {
+    const double exact = static_cast<double>(w);
+    const double value = q < 0 ? exact / kExactDoublePowers[-q] : exact * kExactDoublePowers[q];
+    return {negative ? -value : value, DecimalPath::kFast};
   }
+  const NearestBits nearest = NearestDouble(w, static_cast<int>(q));
+  if (nearest.decided) return {Signed(nearest.bits, negative), DecimalPath::kFast};
 
-  // Step 4: the exact conversion of all the digits that can matter.
-  return {Signed(ExactBits(digits), negative), DecimalPath::kExact};
+  // Step 4: the exact conversion.
+  return {Signed(ExactBits({integer_begin, integer_end, fraction_begin, fraction_end, exponent}), negative),
+          DecimalPath::kExact};
 }
 
 double ParseDecimal(std::string_view text) noexcept { return ParseDecimalTraced(text).value; }
