@@ -296,12 +296,12 @@ u64 ExactBits(const DecimalDigits& digits) noexcept {
   const char* d = digits.FirstSignificant();
   const std::int64_t significant = digits.CountFrom(d);
   const std::int64_t decimal_exponent = digits.DecimalExponent(d);
-  assert(significant > 0);
-  // 10^309 and up is beyond every double; below 10^-324 is below half the smallest subnormal.
-  if (decimal_exponent > 310) return Binary64::exponent_mask;
-  if (decimal_exponent < -324) return 0;
+  // The product decides every value of 10^309 and up (infinity, for both ends of a truncated
+  // mantissa's interval) and every value below 10^-324 (zero: below 2^-1076, its lowest kept bit lies
+  // past the product), so only values near the doubles' range come here.
+  assert(significant > 0 && decimal_exponent <= 310 && decimal_exponent >= -324);
 
-  char text[kMaxSignificantDigits + 1 + 1 + 8];  // digits, the sticky digit, 'e', the exponent
+  char text[kMaxSignificantDigits + 1 + 1 + 20];  // digits, the sticky digit, 'e', any exponent
   int n = 0;
   for (; n < kMaxSignificantDigits && n < significant; ++n, d = digits.Next(d)) text[n] = *d;
   if (n < significant && digits.AnyNonZeroFrom(d)) text[n++] = '1';
