@@ -51,15 +51,21 @@ class BigNat {
     }
     return 0;
   }
-  constexpr bool Bit(int index) const {
-    if (index < 0 || index >= 32 * static_cast<int>(kLimbs)) return false;
-    return (limbs_[static_cast<std::size_t>(index / 32)] >> (index % 32) & 1) != 0;
+  // Bits [from, from + 32), with zeros below bit 0.
+  constexpr u32 Bits32(int from) const {
+    if (from <= -32) return 0;
+    if (from < 0) return limbs_[0] << -from;
+    const auto limb = static_cast<std::size_t>(from / 32);
+    const int shift = from % 32;
+    const u32 low = limb < kLimbs ? limbs_[limb] >> shift : 0;
+    const u32 high = shift != 0 && limb + 1 < kLimbs ? limbs_[limb + 1] << (32 - shift) : 0;
+    return low | high;
   }
   // The top 128 bits, truncated (or the number shifted up to 128 bits), and the weight of the lowest.
   constexpr Mantissa128 Top128(int& lowest_weight) const {
     lowest_weight = BitLength() - 128;
     u128 top = 0;
-    for (int bit = 127; bit >= 0; --bit) top = top << 1 | (Bit(lowest_weight + bit) ? 1 : 0);
+    for (int word = 3; word >= 0; --word) top = top << 32 | Bits32(lowest_weight + 32 * word);
     return {static_cast<u64>(top >> 64), static_cast<u64>(top)};
   }
 
