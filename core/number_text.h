@@ -47,7 +47,8 @@ double ParseDecimal(std::string_view text) noexcept;
 // The same parse, telling which way the result was reached; for tests that show every path taken.
 enum class DecimalPath : std::uint8_t {
   kNoNumber,  // no mantissa digit: +0
-  kFast,      // an all-zero mantissa, or the 128-bit product of up to 19 digits decided
+  kFast,      // an all-zero mantissa, one IEEE operation on exact operands, or the 128-bit product
+              // of the first 19 significant digits decided
   kRange,     // the exponent alone puts the value beyond the doubles or below half the smallest
   kExact,     // the product could not decide (a near tie, or digits past the 19th that matter):
               // the digits went through an exact conversion
