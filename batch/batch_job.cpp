@@ -12,9 +12,16 @@ namespace {
 // A read takes at most this many bytes, stopping after a line feed; a longer line arrives in pieces.
 constexpr std::size_t kReadSize = 1024;  // including the terminator
 constexpr std::size_t kLineBufferSize = 2048;
-// The longest output line: token, separators, two 823-byte fixed texts, a pattern and CR LF.
-constexpr std::size_t kMaxOutputLine = 16 + 3 + kMaxFixedText + 3 + 8 + 3 + kMaxFixedText + 2;
-static_assert(kMaxOutputLine <= kLineBufferSize);
+// The room a line is formatted into. A fixed-point text is written into kMaxNumberText bytes, some of
+// them scratch past its end, so each layout needs the offset of its formatted field plus that much:
+//   single hex to float: a token of up to 1023 bytes, a separator, the fixed text, CR LF;
+//   double hex to float: a token of up to 16 bytes, a separator, the fixed text, then (copies, within
+//     the text's own room) a separator, the pattern, a separator, the fixed text again and CR LF;
+//   float to hex: a separator, the fixed text, then separators and 24 hex digits within its room.
+constexpr std::size_t kLongestToken = kReadSize - 1;
+constexpr std::size_t kOutputRoom = kLongestToken + 3 + kMaxNumberText + 2;
+static_assert(16 + 3 + kMaxFixedText + 3 + 8 + 3 + kMaxFixedText + 2 <= kOutputRoom);
+static_assert(3 + kMaxNumberText + 3 + 16 + 3 + 8 + 3 <= kOutputRoom);
 
 constexpr std::string_view kSeparator = ";\t\t";
 
@@ -120,7 +127,7 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   for (std::uint64_t number = 1; got != 0; ++number) {
     if (run.line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
     if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
-    char* const room = run.output.Reserve(kMaxOutputLine);
+    char* const room = run.output.Reserve(kOutputRoom);
     if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
     const char* const end = ConvertLine(job.direction, run.line, got, job.decimals, room);
     if (end == nullptr) {

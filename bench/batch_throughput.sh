@@ -2,13 +2,16 @@
 # Throughput and peak memory of `quorvel-cli batch`, beside
 #   - the I/O floor: bench/line_copy, which copies the same input line by line (fgets/fputs);
 #   - the baseline: bench/baseline_batch, a strtod/strtoul + snprintf converter writing the same layouts;
-# all timed in the same run on the same generated inputs (2,000,000 lines per mode by default).
+# all timed in the same run on the same generated inputs (2,000,000 lines per mode by default), and
+# the instructions each spends per line, counted by callgrind on SMALL_LINES lines (a count, not a
+# time: it holds across machines and load).
 #
 # Usage: bench/batch_throughput.sh [BUILD_DIR]
 #   BUILD_DIR defaults to ./build. It is configured (Release, no GUI, no tests) when it holds no build
 #   yet; an existing one is used as it is configured, so configure it with -DCMAKE_BUILD_TYPE=Release.
-# Environment: LINES (default 2000000), SMALL_LINES (default 200000), RUNS (default 3; the best
-# counts), TMPDIR (where the inputs and outputs go, several hundred MB).
+# Environment: LINES (default 2000000), SMALL_LINES (default 200000, also the callgrind count),
+# RUNS (default 3; the best counts), TMPDIR (where the inputs and outputs go, several hundred MB),
+# CALLGRIND=0 to skip the instruction counts.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -43,6 +46,18 @@ if [[ ! -x "$gnu_time" ]]; then
   fi
 fi
 [[ -x "$gnu_time" ]] || echo "warning: /usr/bin/time (package time) is missing; peak memory is not measured" >&2
+
+# Instruction counts need valgrind; install it the same way.
+count_instructions=${CALLGRIND:-1}
+if [[ "$count_instructions" != 0 ]] && ! command -v valgrind >/dev/null; then
+  if [[ $(id -u) -eq 0 ]]; then
+    apt-get install -y valgrind >/dev/null 2>&1 || true
+  elif command -v sudo >/dev/null; then
+    sudo apt-get install -y valgrind >/dev/null 2>&1 || true
+  fi
+  command -v valgrind >/dev/null ||
+    { echo "warning: valgrind is missing; instructions per line are not counted" >&2; count_instructions=0; }
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-throughput.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -132,6 +147,48 @@ table "Wall time, best of $runs" t_quorvel t_baseline t_floor
 table "CPU time (user + system), best of $runs" c_quorvel c_baseline c_floor
 echo "speedup = baseline time / quorvel time; vs floor = quorvel time / line-copy time"
 echo
+
+# --- Instructions per line -------------------------------------------------------------------------
+if [[ "$count_instructions" != 0 ]]; then
+  # callgrind's total for one run of a command on the small input, divided by its lines.
+  instructions_per_line() {
+    local name=$1
+    shift
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" "$@" >/dev/null 2>"$work/callgrind.log" ||
+      die "failed under callgrind: $* ($(tail -n 3 "$work/callgrind.log"))"
+    local total
+    total=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/callgrind.log")
+    [[ -n "$total" ]] || die "no instruction count from callgrind for $*"
+    awk -v t="$total" -v n="$small_lines" 'BEGIN { printf "%.0f", t / n }'
+  }
+  echo "Instructions per line (callgrind, $small_lines lines per mode, whole process)"
+  printf '%-20s %12s %12s %12s\n' mode quorvel baseline floor
+  for mode in "${modes[@]}"; do
+    in="$work/$mode.small.txt"
+    args=("${direction[$mode]}" "$in" "$work/out.txt" "$decimals" "${precision[$mode]}")
+    q=$(instructions_per_line "quorvel.$mode" "$cli" batch "${args[@]}")
+    b=$(instructions_per_line "baseline.$mode" "$tools/baseline_batch" "${args[@]}")
+    f=$(instructions_per_line "floor.$mode" "$tools/line_copy" "$in" "$work/copy.txt")
+    rm -f "$work/out.txt" "$work/copy.txt"
+    printf '%-20s %12s %12s %12s\n' "${title[$mode]}" "$q" "$b" "$f"
+  done
+  echo
+  # Where quorvel-cli's instructions go: inclusive counts per line of the functions above 3%, but
+  # the entry points and the dynamic loader (what link-time optimisation inlined is counted in its
+  # caller).
+  for mode in "${modes[@]}"; do
+    echo "quorvel-cli batch, ${title[$mode]}: inclusive instructions per line"
+    callgrind_annotate --inclusive=yes "$work/callgrind.quorvel.$mode" 2>/dev/null |
+      awk -v n="$small_lines" '/^ *[0-9,]+ +\([ 0-9.]+%\) +/ {
+          count = $1; gsub(",", "", count)
+          match($0, /\( *[0-9.]+%\)/); pct = substr($0, RSTART, RLENGTH); gsub(/[( %)]/, "", pct)
+          name = $0; sub(/^ *[0-9,]+ +\([ 0-9.]+%\) +/, "", name); sub(/ \[.*$/, "", name); sub(/^[^:]*:/, "", name)
+          if ($0 ~ /ld-linux/ || name ~ /^(main|\(below main\)|__libc_start_main.*)$/ || name ~ /Run\(int, char\*\*\)/) next
+          if (pct + 0 >= 3) printf "  %8.0f  %s\n", count / n, name
+        }'
+  done
+  echo
+fi
 
 # --- Peak memory -----------------------------------------------------------------------------------
 if [[ -x "$gnu_time" ]]; then

@@ -7,7 +7,11 @@
 //   long17 - random doubles of everyday magnitude (2^-40 .. 2^40, random sign and 52 fraction bits)
 //            printed with %.17g, so every text carries 17 significant digits;
 //   short  - short hand-typed forms such as 3.14, -0.5, 1e10, 42, 0.001;
-//   full   - random finite bit patterns over the whole exponent range, printed with %.17g.
+//   full   - random finite bit patterns over the whole exponent range, printed with %.17g;
+//   long40 - 40 significant digits (parse only): past the 19 that fit in 64 bits, so both ends of
+//            the interval the dropped digits leave are rounded;
+//   ties   - exact halfway points between neighbouring doubles of everyday magnitude, in full (parse
+//            only): the texts that the 128-bit product cannot decide, so the exact conversion does.
 // A fixed seed keeps the inputs the same from run to run.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +29,7 @@
 
 #include "core/bit_patterns.h"
 #include "core/conversions.h"
+#include "core/digit_string.h"
 #include "core/number_text.h"
 
 namespace {
@@ -79,16 +84,36 @@ std::string ShortForm(std::mt19937_64& rng) {
   return text;
 }
 
-enum class Inputs { kLong17, kShort, kFull };
+std::string FortyDigits(std::mt19937_64& rng) {
+  std::string text = std::to_string(1 + rng() % 9) + ".";
+  for (int i = 0; i < 39; ++i) text += static_cast<char>('0' + rng() % 10);
+  return text + "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+}
+
+// The exact midpoint of a double of everyday magnitude and the next one up; long double holds it.
+std::string Halfway(std::mt19937_64& rng) {
+  const double low = std::ldexp(1.0 + static_cast<double>(rng() >> 12) / 4503599627370496.0,
+                                static_cast<int>(rng() % 81) - 40);
+  const long double middle = (static_cast<long double>(low) + std::nextafter(low, 2 * low)) / 2;
+  char text[200];
+  std::snprintf(text, sizeof text, "%.100Le", middle);
+  std::string tie(text);
+  const std::size_t e = tie.find('e');
+  return tie.substr(0, tie.find_last_not_of('0', e - 1) + 1) + tie.substr(e);
+}
+
+enum class Inputs { kLong17, kShort, kFull, kLong40, kTies };
 
 const InputSet& InputsOf(Inputs which) {
-  static const std::array<InputSet, 3> sets = [] {
-    std::array<InputSet, 3> built;
+  static const std::array<InputSet, 5> sets = [] {
+    std::array<InputSet, 5> built;
     std::mt19937_64 rng(20240611);
     for (std::size_t i = 0; i < kInputCount; ++i) {
       built[0].texts.push_back(EverydayDouble(rng));
       built[1].texts.push_back(ShortForm(rng));
       built[2].texts.push_back(FullRangeDouble(rng));
+      built[3].texts.push_back(FortyDigits(rng));
+      built[4].texts.push_back(Halfway(rng));
     }
     for (InputSet& set : built) {
       for (const std::string& text : set.texts) set.values.push_back(std::strtod(text.c_str(), nullptr));
@@ -142,6 +167,10 @@ void DigitsQuorvel(benchmark::State& state, Inputs which) {
 // The exact expansion the fast generator falls back on near a rounding boundary.
 void DigitsQuorvelExact(benchmark::State& state, Inputs which) {
   OverValues(state, which, [](double value) { return value == 0 ? DigitString{} : DigitStringOfExact(value); });
+}
+// The 17 digits as an integer, what the fixed-point and scientific printers start from.
+void Decimal17Quorvel(benchmark::State& state, Inputs which) {
+  OverValues(state, which, [](double value) { return value == 0 ? Decimal17{} : Decimal17Of(value); });
 }
 void DigitsToChars(benchmark::State& state, Inputs which) {
   OverValues(state, which, [](double value) {
@@ -222,6 +251,8 @@ const char* InputsName(Inputs which) {
     case Inputs::kLong17: return "long17";
     case Inputs::kShort: return "short";
     case Inputs::kFull: return "full";
+    case Inputs::kLong40: return "long40";
+    case Inputs::kTies: return "ties";
   }
   return "?";
 }
@@ -230,9 +261,9 @@ const bool kRegistered = [] {
   const std::vector<Group> groups = {
       {"parse",
        {{"ParseDecimal", ParseQuorvel}, {"from_chars", ParseFromChars}, {"strtod", ParseStrtod}},
-       {Inputs::kLong17, Inputs::kShort, Inputs::kFull}},
+       {Inputs::kLong17, Inputs::kShort, Inputs::kFull, Inputs::kLong40, Inputs::kTies}},
       {"digits17",
-       {{"DigitStringOf", DigitsQuorvel}, {"to_chars_sci16", DigitsToChars}},
+       {{"DigitStringOf", DigitsQuorvel}, {"Decimal17Of", Decimal17Quorvel}, {"to_chars_sci16", DigitsToChars}},
        {Inputs::kLong17, Inputs::kShort, Inputs::kFull}},
       {"digits17", {{"DigitStringOfExact", DigitsQuorvelExact}}, {Inputs::kLong17}},
       // Whole-range values print hundreds of integer digits; the fixed form is measured on the others.

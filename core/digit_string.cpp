@@ -1,21 +1,35 @@
 // The 17 significant digits of a double, rounded half away from zero from its exact value.
 //
-// Fast path: v * 10^p for the p that leaves 17 integer digits, computed with a 128-bit truncated power
-// of ten, so the estimate is low by less than 2^-69. The estimate's 64 fraction bits decide the
-// rounding except within that error of one half; there (a few cases in 2^60, and the exact ties of
-// values like 1234567890123456.25 when the power is inexact) the exact expansion from std::to_chars
-// decides instead.
+// Fast path, for |v| = m x 2^e2 with 10^(k-1) <= |v| < 10^k:
+//   Step 1. k exactly: a guess from the binary exponent, corrected by one comparison with the smallest
+//           double >= 10^k (a table), so X = |v| x 10^(17-k) lies in [10^16, 10^17).
+//   Step 2. X as a fixed-point number with 64 bits below the point, from the exact 192-bit product of
+//           m with the 128-bit truncated mantissa of 10^(17-k).
+//   Step 3. Round half away from zero on the 64 fraction bits F.
+//
+// Error bound. The mantissa P of 10^p is truncated: 10^p = (P + d) 2^b with 0 <= d < 1. The product
+// m P is exact, so the estimate is low by m d 2^(e2+b) < m 2^(e2+b) = m X / (m (P + d)) < X / 2^127
+// < 2^57 / 2^127 = 2^-70, and taking F drops less than 2^-64 more. The true fraction therefore lies
+// in [F, F + 2^-64 + 2^-70) (F read as a fraction): only F = 1/2 - 2^-64 leaves the rounding in doubt.
+// For 0 <= p <= 55, 10^p = 5^p 2^p fits in 128 bits, d = 0 and the product is exact: F decides.
+//
+// Doubtful band. The exact expansion decides when F lies in [1/2 - 8 x 2^-64, 1/2) and the power is
+// inexact: eight times the one doubtful value, a margin against slips in the bound. No double is an
+// exact tie there (a tie needs 5^|p| to divide an 18-digit odd number, or p in 0..55), so the band
+// only ever holds doubles whose 18th and later digits are 4999... to some 18 places. An exact search
+// over every binade (tests/core/find_doubtful_digits.py) finds one such value among all doubles,
+// 1.2345501366327440499999999999999999592e-99 (2B659A2783CE70AB), and its negative; the tests keep it.
+#include "core/digit_string.h"
+
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cassert>
 #include <charconv>
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "core/bit_patterns.h"
 #include "core/number_text.h"
+#include "core/powers_of_ten.h"
 
 namespace quorvel {
 namespace {
@@ -27,127 +41,27 @@ constexpr int kSignificantDigits = 17;
 constexpr u64 kLowest17 = 10'000'000'000'000'000;   // 10^16
 constexpr u64 kBeyond17 = 100'000'000'000'000'000;  // 10^17
 
-// 10^p ~ mantissa * 2^binary_exponent, mantissa in [2^127, 2^128), never above the true value.
-struct Power128 {
-  u128 mantissa;
-  int binary_exponent;
-};
+// Fraction values F, in units of 2^-64, where the exact expansion decides.
+constexpr u64 kHalf = u64{1} << 63;
+constexpr u64 kDoubtfulBand = 8;
 
-// p = 17 - k where k is the decimal exponent of a finite non-zero double: -323 <= k <= 309, and the
-// first estimate of k may be one off.
-constexpr int kMinPower = -295;
-constexpr int kMaxPower = 345;
-
-// A non-negative big integer, base 2^32, least significant limb first. Only what the table needs.
-class BigNat {
- public:
-  explicit BigNat(std::uint32_t value) : limbs_{value} {}
-  static BigNat PowerOfTwo(int exponent) {
-    BigNat n(0);
-    n.limbs_.assign(static_cast<std::size_t>(exponent / 32 + 1), 0);
-    n.limbs_.back() = std::uint32_t{1} << (exponent % 32);
-    return n;
-  }
-
-  void MultiplyBy(std::uint32_t factor) {
-    u64 carry = 0;
-    for (auto& limb : limbs_) {
-      u64 product = u64{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry) limbs_.push_back(static_cast<std::uint32_t>(carry));
-  }
-  void DivideBy(std::uint32_t divisor) {  // floor division
-    u64 remainder = 0;
-    for (auto limb = limbs_.rbegin(); limb != limbs_.rend(); ++limb) {
-      u64 dividend = remainder << 32 | *limb;
-      *limb = static_cast<std::uint32_t>(dividend / divisor);
-      remainder = dividend % divisor;
-    }
-    while (limbs_.size() > 1 && limbs_.back() == 0) limbs_.pop_back();
-  }
-  int BitLength() const {
-    return static_cast<int>(32 * (limbs_.size() - 1)) + std::bit_width(limbs_.back());
-  }
-  bool Bit(int index) const {
-    auto limb = static_cast<std::size_t>(index / 32);
-    return index >= 0 && limb < limbs_.size() && (limbs_[limb] >> (index % 32) & 1);
-  }
-  // The 128 bits from the top down (truncated), and the weight of the lowest of them.
-  Power128 Top128() const {
-    const int top = BitLength();
-    u128 mantissa = 0;
-    for (int bit = top - 1; bit >= top - 128; --bit) mantissa = mantissa << 1 | (Bit(bit) ? 1 : 0);
-    return {mantissa, top - 128};
-  }
-
- private:
-  std::vector<std::uint32_t> limbs_;
-};
-
-class PowerTable {
- public:
-  PowerTable() {
-    BigNat up(1);  // 10^p, exactly
-    for (int p = 0; p <= kMaxPower; ++p, up.MultiplyBy(10)) At(p) = up.Top128();
-    // floor(2^N / 10^q) stays exact to 2^-126 relative as long as N exceeds q*log2(10) + 128.
-    constexpr int kScale = 1280;
-    BigNat down = BigNat::PowerOfTwo(kScale);
-    for (int q = 1; q <= -kMinPower; ++q) {
-      down.DivideBy(10);
-      Power128 scaled = down.Top128();
-      At(-q) = {scaled.mantissa, scaled.binary_exponent - kScale};
-    }
-  }
-  const Power128& operator[](int p) const { return entries_[static_cast<std::size_t>(p - kMinPower)]; }
-
- private:
-  Power128& At(int p) { return entries_[static_cast<std::size_t>(p - kMinPower)]; }
-  std::array<Power128, kMaxPower - kMinPower + 1> entries_{};
-};
-
-const PowerTable& Powers() {
-  static const PowerTable table;
-  return table;
+// The eight digits of v < 10^8 as eight bytes, first digit at the lowest address (this target is
+// little-endian), all at once: v splits into two 4-digit halves in 32-bit lanes, each half into two
+// 2-digit quarters in 16-bit lanes, each quarter into its two digits in bytes. Every lane's products
+// stay inside the lane: 9999 x 5243 < 2^32 and 99 x 103 < 2^16.
+static_assert(std::endian::native == std::endian::little);
+constexpr u64 EightDigitBytes(std::uint32_t v) {
+  const u64 halves = (v / 10000) | u64{v % 10000} << 32;
+  const u64 hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;  // lane / 100 for lanes < 10^4
+  const u64 quarters = hundreds | (halves - hundreds * 100) << 16;
+  const u64 tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;  // lane / 10 for lanes < 100
+  const u64 digits = tens | (quarters - tens * 10) << 8;
+  return digits + 0x3030303030303030;
 }
+static_assert(EightDigitBytes(12345678) == 0x3837363534333231);  // "12345678"
+static_assert(EightDigitBytes(99999999) == 0x3939393939393939 && EightDigitBytes(0) == 0x3030303030303030);
 
-// Bits [from, from + 64) of a 192-bit number held in three words, least significant first.
-u64 Extract64(const u64 (&words)[3], int from) {
-  const int word = from / 64;
-  const int shift = from % 64;
-  u64 low = words[word] >> shift;
-  if (shift != 0 && word + 1 < 3) low |= words[word + 1] << (64 - shift);
-  return low;
-}
-
-// The two digits of every number below 100, so digits are written two at a time.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-inline void Write4(std::uint32_t v, char* out) {  // v < 10^4
-  std::memcpy(out, kPairs + 2 * (v / 100), 2);
-  std::memcpy(out + 2, kPairs + 2 * (v % 100), 2);
-}
-inline void Write8(std::uint32_t v, char* out) {  // v < 10^8
-  Write4(v / 10000, out);
-  Write4(v % 10000, out + 4);
-}
-// Writes the 17 digits of `value` (10^16 <= value < 10^17) and returns the count without the
-// trailing zeros, which are dropped.
-std::uint8_t WriteSeventeenDigits(u64 value, char* digits) {
-  const auto high = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
-  const auto low = static_cast<std::uint32_t>(value % 100000000);   // 8 digits
-  digits[0] = static_cast<char>('0' + high / 100000000);
-  Write8(high % 100000000, digits + 1);
-  Write8(low, digits + 9);
-  int length = kSignificantDigits;
-  while (length > 1 && digits[length - 1] == '0') --length;
-  return static_cast<std::uint8_t>(length);
-}
-
-DigitString SpecialDigitString(std::uint64_t bits) {
+DigitString SpecialDigitString(u64 bits) {
   DigitString result;
   result.negative = (bits & Binary64::sign_mask) != 0;
   result.exponent = 1;
@@ -162,7 +76,90 @@ DigitString SpecialDigitString(std::uint64_t bits) {
   return result;
 }
 
+// The doubtful band's way out: the exact expansion's digits as the integer they stand for.
+Decimal17 Decimal17FromExact(double value) {
+  const DigitString exact = DigitStringOfExact(value);
+  u64 significand = 0;
+  for (int i = 0; i < kSignificantDigits; ++i) {
+    significand = significand * 10 + (i < exact.length ? static_cast<u64>(exact.digits[i] - '0') : 0);
+  }
+  return {significand, exact.exponent, exact.negative, true};
+}
+
 }  // namespace
+
+void WriteSeventeenDigits(std::uint64_t value, char* out) noexcept {
+  const std::uint64_t high = value / 100000000;  // 9 digits
+  const auto low = static_cast<std::uint32_t>(value % 100000000);
+  const u64 first = EightDigitBytes(static_cast<std::uint32_t>(high % 100000000));
+  const u64 second = EightDigitBytes(low);
+  out[0] = static_cast<char>('0' + high / 100000000);
+  std::memcpy(out + 1, &first, 8);
+  std::memcpy(out + 9, &second, 8);
+}
+
+Decimal17 Decimal17Of(double value) noexcept {
+  const u64 bits = std::bit_cast<u64>(value);
+  const u64 magnitude = bits & ~Binary64::sign_mask;
+  const u64 biased = magnitude >> Binary64::fraction_bits;
+  const u64 fraction = bits & Binary64::fraction_mask;
+  assert(magnitude != 0 && magnitude < Binary64::exponent_mask);
+
+  // |value| = m x 2^e2 with m an integer.
+  const u64 m = biased == 0 ? fraction : fraction | (u64{1} << Binary64::fraction_bits);
+  const int e2 = (biased == 0 ? 1 : static_cast<int>(biased)) - Binary64::exponent_bias - Binary64::fraction_bits;
+
+  // Step 1: 10^(k-1) <= 2^top_bit <= |value| < 2^(top_bit+1) <= 10^(k+1) for the guess, so k is the
+  // guess or one more, and the pattern comparison tells which.
+  const int top_bit = e2 + static_cast<int>(std::bit_width(m)) - 1;
+  int k = detail::FloorLog10OfPowerOfTwo(top_bit) + 1;
+  if (magnitude >= detail::DecimalThreshold(k)) ++k;
+
+  // Step 2: X = |value| x 10^p from m x (high 2^64 + low), 192 bits, with `point` bits below its
+  // binary point. X < 2^57 and the product is at least m 2^127, so point lies in 70..128.
+  const int p = kSignificantDigits - k;
+  const detail::Mantissa128& power = detail::PowerOfTenMantissa(p);
+  const u128 low_product = u128{m} * power.low;
+  const u128 high_product = u128{m} * power.high + static_cast<u64>(low_product >> 64);
+  const int point = -(e2 + detail::PowerOfTenBinaryExponent(p));
+  assert(point >= 70 && point <= 128);
+  const int shift = point - 64;  // 6..64: the fraction's 64 bits start this far up the product
+  const u64 integer = static_cast<u64>(high_product >> shift);
+  const u64 below_point =
+      static_cast<u64>((u128{static_cast<u64>(high_product)} << 64 | static_cast<u64>(low_product)) >> shift);
+
+  // Step 3: round half away from zero on the fraction. The estimate is never above X, and below it by
+  // less than 2^-70: at worst it stands at 10^16 - 1 with a fraction close to one, for |value| = 10^(k-1).
+  assert(integer >= kLowest17 - 1 && integer < kBeyond17);
+  const bool power_exact = p >= 0 && p <= detail::kMaxExactPowerOfTen;
+  if (!power_exact && below_point < kHalf && below_point >= kHalf - kDoubtfulBand) return Decimal17FromExact(value);
+
+  u64 significand = integer + (below_point >= kHalf ? 1 : 0);
+  if (significand == kBeyond17) {
+    significand = kLowest17;
+    ++k;
+  }
+  return {significand, k, (bits & Binary64::sign_mask) != 0, false};
+}
+
+DigitString DigitStringOf(double value) noexcept {
+  const u64 bits = std::bit_cast<u64>(value);
+  if ((bits & Binary64::exponent_mask) == Binary64::exponent_mask) return SpecialDigitString(bits);
+  DigitString result;
+  if ((bits & ~Binary64::sign_mask) == 0) {
+    result.digits[0] = '0';
+    result.length = 1;
+    return result;
+  }
+  const Decimal17 d = Decimal17Of(value);
+  result.negative = d.negative;
+  result.exponent = static_cast<std::int16_t>(d.exponent);
+  WriteSeventeenDigits(d.significand, result.digits);
+  int length = kSignificantDigits;
+  while (result.digits[length - 1] == '0') --length;  // the first digit is never '0'
+  result.length = static_cast<std::uint8_t>(length);
+  return result;
+}
 
 DigitString DigitStringOfExact(double value) noexcept {
   assert(value != 0 && (std::bit_cast<u64>(value) & Binary64::exponent_mask) != Binary64::exponent_mask);
@@ -189,83 +186,6 @@ DigitString DigitStringOfExact(double value) noexcept {
   while (length > 1 && rounded[length - 1] == '0') --length;
   std::memcpy(result.digits, rounded, length);
   result.length = static_cast<std::uint8_t>(length);
-  return result;
-}
-
-DigitString DigitStringOf(double value) noexcept {
-  const u64 bits = std::bit_cast<u64>(value);
-  const u64 biased = (bits & Binary64::exponent_mask) >> Binary64::fraction_bits;
-  const u64 fraction = bits & Binary64::fraction_mask;
-  if (biased == (Binary64::exponent_mask >> Binary64::fraction_bits)) return SpecialDigitString(bits);
-  if (biased == 0 && fraction == 0) {
-    DigitString zero;
-    zero.digits[0] = '0';
-    zero.length = 1;
-    return zero;
-  }
-
-  // Step 1: value = m * 2^e2 with m an integer.
-  const u64 m = biased == 0 ? fraction : fraction | (u64{1} << Binary64::fraction_bits);
-  const int e2 = (biased == 0 ? 1 : static_cast<int>(biased)) - Binary64::exponent_bias - Binary64::fraction_bits;
-
-  // Step 2: first guess of k, the decimal exponent with 10^(k-1) <= |value| < 10^k, from the binary
-  // one; 78913 / 2^18 is log10(2) to within 1e-6, so the guess is off by at most one.
-  const int top_bit = e2 + static_cast<int>(std::bit_width(m)) - 1;
-  int k = ((top_bit * 78913) >> 18) + 1;
-
-  // Step 3: X = |value| * 10^(17 - k) as a fixed-point number with 64 bits below the point. A guess
-  // one too high leaves X under 10^16: lower k. One too low leaves 18 digits, handled in step 4, so k
-  // only ever moves one way (a truncated power can put a power of ten just under its own boundary).
-  const PowerTable& powers = Powers();
-  u64 integer = 0;
-  u64 below_point = 0;
-  bool power_exact = false;
-  for (;;) {
-    const int p = kSignificantDigits - k;
-    const Power128& power = powers[p];
-    const u128 low_product = u128{m} * static_cast<u64>(power.mantissa);
-    const u128 high_product = u128{m} * static_cast<u64>(power.mantissa >> 64);
-    const u128 middle = (low_product >> 64) + static_cast<u64>(high_product);
-    const u64 words[3] = {static_cast<u64>(low_product), static_cast<u64>(middle),
-                          static_cast<u64>(high_product >> 64) + static_cast<u64>(middle >> 64)};
-    const int point = -(e2 + power.binary_exponent);  // bits below the binary point
-    assert(point >= 64 && point < 192);
-    integer = Extract64(words, point);
-    below_point = Extract64(words, point - 64);
-    if (integer >= kLowest17) {
-      // For 0 <= p <= 55 the significant bits of 10^p (those of 5^p) fit in 128: the power is exact,
-      // and so is the product but for the bits below F.
-      power_exact = p >= 0 && p <= 55;
-      break;
-    }
-    --k;
-  }
-
-  // Step 4: round half away from zero. The true X lies in [X', X' + 2^-64 + 2^-69) around the
-  // estimate X'; only where that interval holds the rounding boundary is the estimate in doubt.
-  constexpr u64 kHalf = u64{1} << 63;
-  constexpr u64 kDoubtful = 8;
-  bool round_up = false;
-  if (integer >= kBeyond17) {
-    // 18 digits: the 18th decides, and only a 4 followed by a fraction close to one is in doubt.
-    const u64 eighteenth = integer % 10;
-    if (!power_exact && eighteenth == 4 && below_point >= ~u64{0} - kDoubtful) return DigitStringOfExact(value);
-    integer /= 10;
-    ++k;
-    round_up = eighteenth >= 5;
-  } else {
-    if (!power_exact && below_point < kHalf && below_point >= kHalf - kDoubtful) return DigitStringOfExact(value);
-    round_up = below_point >= kHalf;
-  }
-  if (round_up && ++integer == kBeyond17) {
-    integer = kLowest17;
-    ++k;
-  }
-
-  DigitString result;
-  result.negative = (bits & Binary64::sign_mask) != 0;
-  result.exponent = static_cast<std::int16_t>(k);
-  result.length = WriteSeventeenDigits(integer, result.digits);
   return result;
 }
 

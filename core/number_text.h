@@ -3,8 +3,8 @@
 // Every operation is a pure function over 8-bit byte strings. None throws, none fails: a text that
 // holds no number reads as 0, and a parse ignores whatever follows the number. The printed forms are
 // the program's own and deliberately not the C library's:
-//   - printed decimals come from the 17 significant digits of the value (`DigitStringOf`), rounded
-//     half away from zero, so digits past the 17th print as '0';
+//   - printed decimals come from the 17 significant digits of the value (`DigitStringOf`, in
+//     core/digit_string.h), rounded half away from zero, so digits past the 17th print as '0';
 //   - a scientific exponent always has three digits: -3.141593E+002;
 //   - minus zero prints without a sign;
 //   - infinities and NaNs print as 1.#INF00000, -1.#IND00000, 1.#QNAN0000 and their roundings.
@@ -36,12 +36,28 @@ constexpr bool IsWhiteSpace(unsigned char c) noexcept { return c == ' ' || (c >=
 // Parses
 
 // Reads [white space][+|-]digits[.digits][(e|E|d|D)[+|-]digits] and returns the nearest double
-// (round to nearest, ties to even) for a mantissa of any length. The mantissa needs at least one
-// digit, else the result is +0, even after '-'. An exponent letter without a digit after it (and its
-// sign) does not belong to the number. No inf, nan or hex forms. Beyond the largest double the result
-// is infinity, below half the smallest subnormal it is zero, either with the sign.
+// (round to nearest, ties to even) for a mantissa of any length and an exponent of any size. The
+// mantissa needs at least one digit, else the result is +0, even after '-'. An exponent letter
+// without a digit after it (and its sign) does not belong to the number. No inf, nan or hex forms.
+// Beyond the largest double the result is infinity, at or below half the smallest subnormal it is
+// zero, either with the sign. Never allocates.
 //   "-314.15926" -> C073A28C5436B8FA, "1d2" -> 100, "  12abc" -> 12, "1+2" -> 1, "-abc" -> +0
 double ParseDecimal(std::string_view text) noexcept;
+
+// The same parse, telling which way the result was reached; for tests that show every path taken.
+enum class DecimalPath : std::uint8_t {
+  kNoNumber,  // no mantissa digit: +0
+  kFast,      // an all-zero mantissa, one IEEE operation on exact operands, or the 128-bit product
+              // of the first 19 significant digits decided
+  kRange,     // the exponent alone puts the value beyond the doubles or below half the smallest
+  kExact,     // the product could not decide (a near tie, or digits past the 19th that matter):
+              // the digits went through an exact conversion
+};
+struct TracedDecimal {
+  double value;
+  DecimalPath path;
+};
+TracedDecimal ParseDecimalTraced(std::string_view text) noexcept;
 
 // Read [white space][+|-][0x|0X]digits in base 16 (ParseHex32) or base 10 (ParseDec32). A digit that
 // would carry the value past FFFFFFFF sets it to FFFFFFFF for good; a '-' then negates modulo 2^32.
@@ -55,28 +71,7 @@ Word ParseDec32(std::string_view text) noexcept;
 Count ParseCount(std::string_view text) noexcept;
 
 // ---------------------------------------------------------------------------------------------------
-// The 17-digit decimal form
-
-// The decimal form 0.t x 10^k of a double from which every printed decimal is made.
-//   finite, non-zero: t is the exact value rounded to 17 significant digits, half away from zero,
-//                     trailing zeros removed (1 to 17 digits, the first not '0');
-//   zero, minus zero: t = "0", k = 0, no sign;
-//   infinity or NaN:  k = 1, t = "1#INF", "1#IND" (the pattern FFF8000000000000 only) or "1#QNAN",
-//                     with the pattern's sign bit.
-struct DigitString {
-  bool negative = false;
-  std::int16_t exponent = 0;   // k
-  std::uint8_t length = 0;     // bytes of t
-  char digits[17] = {};        // t, not terminated
-
-  std::string_view text() const noexcept { return {digits, length}; }
-};
-
-DigitString DigitStringOf(double value) noexcept;
-
-// The same digits from an exact decimal expansion (std::to_chars with every digit); slow, and the
-// reference the fast generator is checked against. Finite non-zero values only.
-DigitString DigitStringOfExact(double value) noexcept;
+// Rounding of digit texts
 
 // Rounds the digit text t to n places, half away from zero, deciding on the next character alone.
 // Takes max(n, 0) characters (t's, then '0' once t is used up) and, when n >= 0 and the character of
@@ -97,7 +92,8 @@ RoundedDigits RoundDigitString(std::string_view t, Count n, char* out) noexcept;
 //   (-314.15926, 9) -> "-314.159260000", (0.125, 2) -> "0.13", (-0.001, 2) -> "-0.00",
 //   (0.1, 20) -> "0.10000000000000001000", (+inf, 9) -> "1.#INF00000"
 std::string FormatFixed(double value, Count decimals);
-// The same into `out` (kMaxNumberText bytes); returns the end of the text. Never allocates.
+// The same into `out`, which must hold kMaxNumberText bytes; returns the end of the text. Bytes of
+// `out` past that end may have been used as scratch. Never allocates.
 char* FormatFixedTo(char* out, double value, Count decimals) noexcept;
 
 // The scientific text of `value` with six decimals and a three-digit exponent (the conversion %E).

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "platform/services.h"
 #include "platform/text_file.h"
 #include "test_files.h"
@@ -432,6 +433,25 @@ TEST_F(BatchTest, LinesLongerThanARead) {
 // A CR LF pair split by the reader's 64 KiB block reads as one LF, like any other: no blank line after
 // it, and no CR left in the line (which only the echo of a refused double-precision line shows, since
 // a token ends at a CR anyway).
+// The longest lines of a layout, one after another, so that lines start all over the writer's block: a
+// token of up to 1023 bytes with 512 decimals after it, laid out whole wherever the block ends.
+TEST_F(BatchTest, LongestLinesFitTheirRoomAnywhereInTheWritersBlock) {
+  std::string input, expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::size_t blanks = static_cast<std::size_t>(i * 37 % 1016);
+    const std::string token = std::string(blanks, ' ') + (i % 2 ? "7F7FFFFF" : "00000001");
+    input += token + (i % 3 ? "\n" : "\r\n");
+    expected += token + ";\t\t" + FormatFixed(i % 2 ? 3.4028234663852886e38 : 1.401298464324817e-45, 512) + "\r\n";
+    // A token of 1023 bytes fills a read: its line end comes as a blank line of its own.
+    if (token.size() == 1023) expected += ";\t\t" + FormatFixed(0.0, 512) + "\r\n";
+  }
+  const Outcome o = Convert(kSingleHex, input, "512");
+  EXPECT_EQ(o.result, 0);
+  const std::string output = Output();
+  ASSERT_EQ(output.size(), expected.size());
+  EXPECT_TRUE(output == expected);
+}
+
 TEST_F(BatchTest, CrLfAcrossTheReadersBlock) {
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   // "0.5\r\n" (5 bytes) then lines "1\r\n" (3 bytes): the 21844th of them has its CR as the last byte

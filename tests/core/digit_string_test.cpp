@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/bit_patterns.h"
-#include "core/number_text.h"
+#include "core/digit_string.h"
 
 namespace quorvel {
 namespace {
@@ -63,6 +63,62 @@ TEST(DigitString, SpecialTexts) {
   for (const auto& c : cases) EXPECT_EQ(Describe(DigitStringOf(FromPattern(c.pattern))), c.expected);
 }
 
+TEST(Decimal17, Examples) {
+  const struct {
+    double value;
+    std::uint64_t significand;
+    int exponent;
+    bool negative;
+  } cases[] = {
+      {1.0, 10000000000000000, 1, false},
+      {-314.15926, 31415926000000002, 3, true},
+      {0.005, 50000000000000001, -2, false},
+      {1e23, 99999999999999992, 23, false},
+      {FromPattern(1), 49406564584124654, -323, false},
+      {1.7976931348623157e308, 17976931348623157, 309, false},
+      // The double just below 1e-14 is 0.99999999999999999|8e-14: the carry raises the exponent.
+      {FromPattern(0x3D06849B86A12B9B), 10000000000000000, -13, false},
+      {1e-14, 10000000000000000, -13, false},
+  };
+  for (const auto& c : cases) {
+    const Decimal17 d = Decimal17Of(c.value);
+    EXPECT_EQ(d.significand, c.significand) << c.value;
+    EXPECT_EQ(d.exponent, c.exponent) << c.value;
+    EXPECT_EQ(d.negative, c.negative) << c.value;
+    EXPECT_FALSE(d.decided_by_exact_expansion) << c.value;
+  }
+}
+
+// The doubles whose 128-bit estimate stands closest to the rounding boundary, found by an exact
+// search over every binade (find_doubtful_digits.py). `offset` is the estimate's 64 fraction bits
+// minus one half, in units of 2^-64. Only offsets -8..-1 are doubtful, and of all doubles only
+// 2B659A2783CE70AB (and its negative) lands there: its digits 1234550136632744|0499999... are
+// decided by the exact expansion. Right outside the band the estimate decides alone, and rightly.
+TEST(DigitString, DoubtfulBand) {
+  const struct {
+    std::uint64_t pattern;
+    int offset;
+    const char* digits;
+    int exponent;
+  } rows[] = {
+      {0x2B659A2783CE70AB, -8, "1234550136632744", -98},     // 1.2345501366327440499999999999999999592e-99
+      {0x613EDAC8039173C0, -9, "27111767708322121", 161},    // ...214999999999999999995e160
+      {0x34988F6A1B543AD8, -39, "25041072873102316", -54},   // ...164999999999999999979e-55
+      {0x4D73DE005BD620DF, 0, "13076622631878654", 66},      // ...535000000000000000037e65: rounds up
+      {0x0D17C0747BD76FA1, 1, "13588129002659584", -244},    // ...835000000000000000008e-244
+  };
+  for (const auto& row : rows) {
+    for (const double v : {FromPattern(row.pattern), -FromPattern(row.pattern)}) {
+      const Decimal17 d = Decimal17Of(v);
+      EXPECT_EQ(d.decided_by_exact_expansion, row.offset >= -8 && row.offset < 0) << std::hex << row.pattern;
+      const DigitString fast = DigitStringOf(v);
+      EXPECT_EQ(fast.text(), row.digits) << std::hex << row.pattern;
+      EXPECT_EQ(fast.exponent, row.exponent) << std::hex << row.pattern;
+      EXPECT_EQ(Describe(fast), Describe(DigitStringOfExact(v))) << std::hex << row.pattern;
+    }
+  }
+}
+
 // 17 digits identify every double: they parse back to the same value.
 void ExpectRoundTrip(double v) {
   const DigitString d = DigitStringOf(v);
@@ -101,6 +157,17 @@ TEST_F(FastAgainstExact, SubnormalsAndPowersOfTen) {
     Check(std::nextafter(p, 0.0));
     Check(std::nextafter(p, 2 * p));
   }
+}
+
+// Both ends of every binade, and the doubles on either side of every power of ten: where the
+// decimal exponent is guessed from the binary one and settled by the table of powers.
+TEST_F(FastAgainstExact, BinadeEnds) {
+  for (std::uint64_t biased = 0; biased < 0x7FF; ++biased) {
+    const std::uint64_t first = biased << 52;
+    Check(FromPattern(first == 0 ? 1 : first));
+    Check(FromPattern(first | 0xFFFFFFFFFFFFF));
+  }
+  for (int bits = 1; bits <= 52; ++bits) Check(FromPattern((std::uint64_t{1} << bits) - 1));
 }
 
 // Values with exactly 18 significant digits ending in 5: m / 4 with 16 integer digits, and m / 2^j

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "core/bit_patterns.h"
+#include "core/digit_string.h"
+#include "tests/support/reference_printing.h"
 
 namespace quorvel {
 namespace {
@@ -65,6 +72,153 @@ TEST(ParseDecimal, LongMantissaWithDExponent) {
   EXPECT_EQ(ParseDecimal(digits + "d601"), 1.0);
 }
 
+// Which way each text is decided. The product of up to 19 digits with a 128-bit power decides
+// unless the value stands within the power's truncation of a tie; texts with more digits are decided
+// when both ends of the interval the dropped digits leave open round alike. Everything else goes to
+// the exact conversion, and these rows are the texts that need it.
+TEST(ParseDecimal, EveryPathTaken) {
+  constexpr std::uint64_t kInf = 0x7FF0000000000000;
+  const struct {
+    std::string text;
+    std::uint64_t pattern;
+    DecimalPath path;
+  } cases[] = {
+      {"", 0, DecimalPath::kNoNumber},
+      {"-.e5", 0, DecimalPath::kNoNumber},
+      {"-314.15926", 0xC073A28C5436B8FA, DecimalPath::kFast},
+      {"-0.000e5", 0x8000000000000000, DecimalPath::kFast},
+      {"1D-2", Pattern(0.01), DecimalPath::kFast},
+      // Ties between two doubles: with 10^0 .. 10^55 exact in 128 bits the product decides them, to even.
+      {"9007199254740993", 0x4340000000000000, DecimalPath::kFast},
+      {"9007199254740995", 0x4340000000000002, DecimalPath::kFast},
+      {"45035996273704975e-1", 0x4330000000000002, DecimalPath::kExact},
+      // Ties with fraction digits: 10^-1 .. 10^-3 are inexact, the product stands just below the tie.
+      {"4503599627370497.5", 0x4330000000000002, DecimalPath::kExact},
+      {"4503599627370496.5", 0x4330000000000000, DecimalPath::kExact},
+      {"-4503599627370497.5", 0xC330000000000002, DecimalPath::kExact},
+      {"2251799813685248.75d0", 0x4320000000000002, DecimalPath::kExact},
+      {"1125899906842624.125", 0x4310000000000000, DecimalPath::kExact},
+      {"1125899906842624.375", 0x4310000000000002, DecimalPath::kExact},
+      // Past 19 digits: 1 + 2^-53 is a tie (to even, 1), and any non-zero digit after it tips it up.
+      {"1.00000000000000011102230246251565404236316680908203125", 0x3FF0000000000000, DecimalPath::kExact},
+      {"1.000000000000000111022302462515654042363166809082031250000001", 0x3FF0000000000001, DecimalPath::kExact},
+      {"1.000000000000000111022302462515654042363166809082031249999999", 0x3FF0000000000000, DecimalPath::kExact},
+      // Past 19 digits where the rest cannot matter.
+      {"3.14159265358979323846264338327950288", 0x400921FB54442D18, DecimalPath::kFast},
+      {"0.000000000000000000000000000001234567890123456789012345", Pattern(1.234567890123456789012345e-30),
+       DecimalPath::kFast},
+      // The exponent alone decides.
+      {"1e309", kInf, DecimalPath::kRange},
+      {"-1d400", 0xFFF0000000000000, DecimalPath::kRange},
+      {"1e-344", 0, DecimalPath::kRange},
+      {"-1e-400", 0x8000000000000000, DecimalPath::kRange},
+      {"1e99999999999999999999", kInf, DecimalPath::kRange},
+      // Just inside the range the product decides, down to half the smallest subnormal and beyond.
+      {"1e308", 0x7FE1CCF385EBC8A0, DecimalPath::kFast},
+      {"1e-343", 0, DecimalPath::kFast},
+      {"3e-324", 0x0000000000000001, DecimalPath::kFast},
+      {"2e-324", 0, DecimalPath::kFast},
+      {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF, DecimalPath::kFast},
+      {"1.7976931348623159e308", kInf, DecimalPath::kFast},
+      {"2.2250738585072011e-308", 0x000FFFFFFFFFFFFF, DecimalPath::kFast},
+      {"2.2250738585072012e-308", 0x0010000000000000, DecimalPath::kFast},
+  };
+  for (const auto& c : cases) {
+    const TracedDecimal traced = ParseDecimalTraced(c.text);
+    EXPECT_EQ(Pattern(traced.value), c.pattern) << '"' << c.text << '"';
+    EXPECT_EQ(traced.path, c.path) << '"' << c.text << '"';
+    EXPECT_EQ(Pattern(ParseDecimal(c.text)), c.pattern) << '"' << c.text << '"';
+  }
+}
+
+// Texts of any length, built here and read against strtod, which glibc rounds exactly ('d' spelled 'e').
+double Strtod(std::string text) {
+  for (char& c : text) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+TEST(ParseDecimal, LongMantissasAndExponents) {
+  const std::string zeros(10000, '0');
+  // The halfway points with the most digits: between 0 and the smallest subnormal (751 digits),
+  // and between the largest double and 2^1024 (309 digits, to even is up: infinity).
+  const std::string smallest_tie =
+      "2.470328229206232720882843964341106861825299013071623822127928412503377536351043759326499181808179961898982823"
+      "477228588654633283551779698981993873980053909390631503565951557022639229085839244910518443593180284993653615"
+      "250031937045767824921936562366986365848075700158576926990370631192827955855133292783433840935197801553124659"
+      "726357957462276646527282722005637400648549997709659947045402082816622623785739345073633900796776193057750674"
+      "017632467360096895134053553745851666113422376667860416215968046191446729184030053005753084904876539171138659"
+      "164623952491262365388187963623937328042389101867234849766823508986338858792562830275599565752445550725518931"
+      "3690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324";
+  const std::string largest_tie =
+      "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286"
+      "416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571"
+      "366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792";
+  const struct {
+    std::string text;
+    DecimalPath path;
+  } cases[] = {
+      {smallest_tie, DecimalPath::kExact},
+      {smallest_tie.substr(0, smallest_tie.size() - 5) + "1e-324", DecimalPath::kExact},
+      {smallest_tie.substr(0, smallest_tie.size() - 6) + zeros + "1e-324", DecimalPath::kExact},
+      {"-" + smallest_tie.substr(0, smallest_tie.size() - 7) + "4" + zeros + "e-324", DecimalPath::kExact},
+      {largest_tie, DecimalPath::kExact},
+      {largest_tie + ".0000000000000000000000000000000000001", DecimalPath::kExact},
+      {largest_tie.substr(0, 200) + "49" + zeros.substr(0, largest_tie.size() - 202), DecimalPath::kExact},
+      // 10,000-digit mantissas: the tie 1 + 2^-53 followed by zeros, then by a far non-zero digit.
+      {"1.00000000000000011102230246251565404236316680908203125" + zeros, DecimalPath::kExact},
+      {"1.00000000000000011102230246251565404236316680908203125" + zeros + "1", DecimalPath::kExact},
+      {"1.00000000000000011102230246251565404236316680908203125" + zeros + "1d0", DecimalPath::kExact},
+      {"1" + zeros + "e-10000", DecimalPath::kFast},
+      {"0." + zeros + "1e10001", DecimalPath::kFast},
+      {"0." + zeros + "1D10001", DecimalPath::kFast},
+      {zeros + "." + zeros, DecimalPath::kFast},
+      {"12345678901234567890123456789" + zeros + "e-10020", DecimalPath::kFast},
+      // Exponents of 10,000 digits, leading zeros and all.
+      {"1e" + zeros + "1", DecimalPath::kFast},
+      {"-1E-" + zeros + "5", DecimalPath::kFast},
+      {"0.1d" + zeros + "309", DecimalPath::kFast},
+      {"1e" + std::string(10000, '9'), DecimalPath::kRange},
+      {"1e-" + std::string(10000, '9'), DecimalPath::kRange},
+      {"0." + zeros + "1e" + std::string(18, '9'), DecimalPath::kRange},
+      {"0e" + std::string(10000, '9'), DecimalPath::kFast},
+      // A mantissa longer than the exponent could shift: 10^9 is far beyond any double either way.
+      {"1" + zeros + "e-1000000000", DecimalPath::kRange},
+      {"0." + zeros + "1e1000000000", DecimalPath::kRange},
+  };
+  for (const auto& c : cases) {
+    const TracedDecimal traced = ParseDecimalTraced(c.text);
+    EXPECT_EQ(Pattern(traced.value), Pattern(Strtod(c.text))) << c.text.substr(0, 80) << "... (" << c.text.size() << " bytes)";
+    EXPECT_EQ(traced.path, c.path) << c.text.substr(0, 80) << "... (" << c.text.size() << " bytes)";
+  }
+}
+
+// Exact halfway points between random neighbouring doubles, printed in full from long double (which
+// holds them exactly), then nudged a last-digit step either way: every one is a tie or a hair off one.
+TEST(ParseDecimalProperty, HalfwayPointsAgreeWithStrtod) {
+  std::mt19937_64 random(1216);
+  int exact_path = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double low = FromPattern(random() & 0x7FEFFFFFFFFFFFFF);
+    const long double middle = (static_cast<long double>(low) + std::nextafter(low, 2 * low + 1)) / 2;
+    char text[1300];
+    std::snprintf(text, sizeof text, "%.1100Le", middle);
+    std::string tie(text);
+    const std::size_t e = tie.find('e');
+    std::size_t last = tie.find_last_not_of('0', e - 1);
+    const std::string mantissa = tie.substr(0, last + 1), exponent = tie.substr(e);
+    for (const std::string& t : {mantissa + exponent, mantissa + "1" + exponent, mantissa + "d" + exponent.substr(1),
+                                 mantissa.substr(0, last) + std::string(1, static_cast<char>(tie[last] - 1)) +
+                                     "9999999999" + exponent}) {
+      const TracedDecimal traced = ParseDecimalTraced(t);
+      ASSERT_EQ(Pattern(traced.value), Pattern(Strtod(t))) << t;
+      if (traced.path == DecimalPath::kExact) ++exact_path;
+    }
+  }
+  EXPECT_GT(exact_path, 0);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The 32-bit parses and the count
 
@@ -106,6 +260,47 @@ TEST(ParseDec32, DigitsSignAndSaturation) {
       {"0x12", 0}, {"+7", 7}, {"12abc", 12}, {"", 0}, {"-0", 0}, {"99999999999999999999", 0xFFFFFFFF},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDec32(c.text), c.word) << '"' << c.text << '"';
+}
+
+// Eight bytes are read at once when they are all hex digits; every byte value must still stop the
+// number exactly where a byte-by-byte reading of the rule stops it.
+TEST(ParseHex32, AnyByteAtAnyPlace) {
+  const auto reference = [](const std::string& text) {
+    std::uint64_t value = 0;
+    for (const char c : text) {
+      const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      if (digit < 0) break;
+      value = std::min<std::uint64_t>(value * 16 + static_cast<unsigned>(digit), 0xFFFFFFFF);
+    }
+    return static_cast<Word>(value);
+  };
+  std::mt19937 random(7);
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int place = 0; place < 10; ++place) {
+      // Signs and white space in front have rules of their own, tested above.
+      if (place == 0 && (byte == '+' || byte == '-' || IsWhiteSpace(static_cast<unsigned char>(byte)))) continue;
+      std::string text = "89abcDEF01";
+      text[static_cast<std::size_t>(place)] = static_cast<char>(byte);
+      text.resize(8 + random() % 3);
+      EXPECT_EQ(ParseHex32(text), reference(text)) << byte << " at " << place;
+    }
+  }
+}
+
+TEST(FormatHex8To, EveryNibbleInBothCases) {
+  std::mt19937 random(8);
+  for (int i = 0; i < 20000; ++i) {
+    const Word word = i < 16 ? 0x11111111u * static_cast<Word>(i) : static_cast<Word>(random());
+    char text[9] = {};
+    char expected[9];
+    FormatHex8To(text, word, true);
+    std::snprintf(expected, sizeof expected, "%08X", word);
+    ASSERT_STREQ(text, expected);
+    FormatHex8To(text, word, false);
+    std::snprintf(expected, sizeof expected, "%08x", word);
+    ASSERT_STREQ(text, expected);
+  }
 }
 
 TEST(ParseCount, WrapsWithoutOverflowRule) {
@@ -199,6 +394,64 @@ TEST(FormatScientific, ThreeExponentDigits) {
       {1.7976931348623157e308, "1.797693E+308"}, {0.1, "1.000000E-001"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatScientific(c.value), c.text) << c.value;
+}
+
+// The printers round the 17-digit integer straight at the place asked for; the reference takes the
+// exact generator's digit text through RoundDigitString, step by step. Both must give the same bytes
+// for every count, from the everyday 9 to the longest texts.
+class PrintersAgainstReference : public ::testing::Test {
+ protected:
+  void Check(double value, Count decimals) {
+    ASSERT_EQ(FormatFixed(value, decimals), reference::Fixed(value, decimals))
+        << std::hexfloat << value << " with " << decimals << " decimals";
+  }
+  void CheckScientific(double value, Count decimals) {
+    char text[kMaxNumberText];
+    ASSERT_EQ(std::string(text, FormatScientificTo(text, value, decimals)), reference::Scientific(value, decimals))
+        << std::hexfloat << value << " with " << decimals << " decimals";
+  }
+  std::mt19937_64 random_{20261216};
+};
+
+TEST_F(PrintersAgainstReference, RandomValuesAndCounts) {
+  std::uniform_int_distribution<int> everyday_exponent(-60, 60);
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t bits = random_();
+    // Half everyday magnitudes, half any pattern (infinities and NaNs included).
+    const double value = (i & 1) ? FromPattern(bits)
+                                 : std::ldexp(1.0 + static_cast<double>(bits >> 12) / 4503599627370496.0,
+                                              everyday_exponent(random_)) * ((bits & 1) ? -1 : 1);
+    const auto decimals = static_cast<Count>(random_() % 40);
+    Check(value, decimals);
+    Check(value, 9);
+    CheckScientific(value, static_cast<Count>(random_() % 20));
+  }
+}
+
+// Where the second rounding carries, where it lands on the 17th digit and past it, and the ends.
+TEST_F(PrintersAgainstReference, RoundingPlacesAndBounds) {
+  const double values[] = {
+      0.5, 0.05, 0.005, 0.125, 0.375, 2.5, 99.5, 9.9999999, 0.96, -0.001, 0.0049, 1e-5, 1.0, -1.0, 0.1,
+      0.0, -0.0, 999999999.9999999, 0.99999999999999989, 1e22, 1e23, 123456789012345678.0, 5e-324,
+      FromPattern(0x3D06849B86A12B9B),  // just below 1e-14: the 17 digits carry
+      FromPattern(0x2B659A2783CE70AB),  // the one double decided by the exact expansion
+      1.7976931348623157e308, -1.7976931348623157e308, 2.2250738585072014e-308, 4.9406564584124654e-324,
+      FromPattern(0x7FF0000000000000), FromPattern(0xFFF8000000000000), FromPattern(0x7FF0000000000001),
+  };
+  const Count counts[] = {-5, -1, 0, 1, 2, 3, 6, 9, 15, 16, 17, 20, 31, 32, 33, 60, 98, 99, 114, 115, 116,
+                          163, 164, 300, 322, 323, 324, 340, 511, 512, 513, 600, 2147483647, -2147483647 - 1};
+  for (const double v : values) {
+    for (const Count n : counts) {
+      Check(v, n);
+      Check(-v, n);
+      CheckScientific(v, n);
+    }
+  }
+  // Every count against the one value whose digits sit at each distance from the point.
+  for (int e = -330; e <= 310; ++e) {
+    const double v = 1.2345678901234567 * std::pow(10.0, e);
+    for (const Count n : {0, 1, 9, -e - 1, -e, -e + 1, -e + 15, -e + 16, -e + 17}) Check(v, n);
+  }
 }
 
 // Infinities and NaNs print from their special digit texts, rounded on the letters.

@@ -1,6 +1,8 @@
-// Every one of the 2^32 single-precision patterns: widened, printed as its 17 digits, parsed back and
-// narrowed, it gives the same pattern (a NaN its quieted pattern); and its scientific text has the
-// shape [-]d.ddddddE[+-]ddd, or the special form for infinities and NaNs.
+// Every one of the 2^32 single-precision patterns: widened, its fast 17 digits equal the exact
+// generator's, its fixed-point text with 9 decimals equals the one made step by step from the exact
+// digits, and those digits, parsed back and narrowed, give the same pattern (a NaN its quieted
+// pattern); and its scientific text has the shape [-]d.ddddddE[+-]ddd, or the special form for
+// infinities and NaNs.
 // Usage: quorvel_exhaustive32 [THREADS [FIRST LAST]]   (hex bounds; all patterns take minutes)
 #include <algorithm>
 #include <atomic>
@@ -10,11 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "core/bit_patterns.h"
+#include "core/digit_string.h"
 #include "core/number_text.h"
+#include "tests/support/reference_printing.h"
 
 namespace {
 
@@ -44,11 +49,23 @@ std::uint64_t CheckRange(std::uint64_t begin, std::uint64_t end) {
     const bool special = (bits & Binary32::exponent_mask) == Binary32::exponent_mask;
     const double wide = WidenToDouble(BitsToSingle(bits));
 
+    // The fast digits and the fixed-point text against the exact expansion's.
+    const DigitString exact = reference::ExactDigits(wide);
+    const DigitString fast = DigitStringOf(wide);
+    if (fast.text() != exact.text() || fast.exponent != exact.exponent || fast.negative != exact.negative) return p;
+    char fast_fixed[kMaxNumberText], exact_fixed[kMaxNumberText];
+    const char* fast_end = FormatFixedTo(fast_fixed, wide, 9);
+    const char* exact_end = reference::FixedTo(exact_fixed, exact, 9);
+    if (std::string_view(fast_fixed, static_cast<std::size_t>(fast_end - fast_fixed)) !=
+        std::string_view(exact_fixed, static_cast<std::size_t>(exact_end - exact_fixed))) {
+      return p;
+    }
+
     SingleBits back;
     if (special) {
       back = SingleToBits(NarrowToSingle(wide));  // the 17 digits of an infinity or NaN are letters
     } else {
-      const DigitString d = DigitStringOf(wide);
+      const DigitString& d = fast;
       std::size_t n = 0;
       if (d.negative) text[n++] = '-';
       text[n++] = '.';

@@ -1,4 +1,5 @@
-// The printed forms of any double and any count: sizes within their bounds, the 17 digits parse back
+// The printed forms of any double and any count: sizes within their bounds, the fixed-point and
+// scientific texts equal those made step by step from the exact expansion, the 17 digits parse back
 // to the value, the fast digit generator agrees with the exact expansion, narrowing agrees with the
 // hardware for non-NaNs, and FormatText survives any format.
 #include <bit>
@@ -9,8 +10,10 @@
 #include <string_view>
 
 #include "core/bit_patterns.h"
+#include "core/digit_string.h"
 #include "core/number_text.h"
 #include "fuzz_support.h"
+#include "tests/support/reference_printing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 12) return 0;
@@ -25,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fixed.size() <= quorvel::kMaxFixedText, "fixed text of %zu bytes", fixed.size());
   const std::string scientific = quorvel::FormatScientific(value);
   FUZZ_CHECK(scientific.size() <= 15, "scientific text '%s'", scientific.c_str());
+  FUZZ_CHECK(fixed == quorvel::reference::Fixed(value, decimals), "%a with %d decimals: '%s'", value, decimals,
+             fixed.c_str());
+  FUZZ_CHECK(scientific == quorvel::reference::Scientific(value), "%a: '%s'", value, scientific.c_str());
 
   const bool finite = (pattern & quorvel::Binary64::exponent_mask) != quorvel::Binary64::exponent_mask;
   if (finite && value != 0) {
