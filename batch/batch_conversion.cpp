@@ -35,7 +35,8 @@ class Diagnostics {
   }
 
   // Hands what was said to standard output, so that it stands before anything shown or printed next.
-  void HandOver() {
+  // Out of the way of the line-by-line path, which comes here once in some thousand lines.
+  [[gnu::noinline]] void HandOver() {
     Write(std::string_view(buffer_, used_));
     used_ = 0;
   }
@@ -69,6 +70,10 @@ class LineNumberText {
   }
 
   void Increment() {
+    if (text_[kDigitsEnd - 1] != '9') {  // nine times in ten
+      ++text_[kDigitsEnd - 1];
+      return;
+    }
     std::size_t i = kDigitsEnd;
     while (i-- > first_) {
       if (text_[i] != '9') {

@@ -1,5 +1,7 @@
 #include "batch/batch_job.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -10,15 +12,14 @@ namespace quorvel {
 namespace {
 
 // A read takes at most this many bytes, stopping after a line feed; a longer line arrives in pieces.
-constexpr std::size_t kReadSize = 1024;  // including the terminator
-constexpr std::size_t kLineBufferSize = 2048;
+constexpr std::size_t kReadLimit = 1023;
 // The room a line is formatted into. A fixed-point text is written into kMaxNumberText bytes, some of
 // them scratch past its end, so each layout needs the offset of its formatted field plus that much:
 //   single hex to float: a token of up to 1023 bytes, a separator, the fixed text, CR LF;
 //   double hex to float: a token of up to 16 bytes, a separator, the fixed text, then (copies, within
 //     the text's own room) a separator, the pattern, a separator, the fixed text again and CR LF;
 //   float to hex: a separator, the fixed text, then separators and 24 hex digits within its room.
-constexpr std::size_t kLongestToken = kReadSize - 1;
+constexpr std::size_t kLongestToken = kReadLimit;
 constexpr std::size_t kOutputRoom = kLongestToken + 3 + kMaxNumberText + 2;
 static_assert(16 + 3 + kMaxFixedText + 3 + 8 + 3 + kMaxFixedText + 2 <= kOutputRoom);
 static_assert(3 + kMaxNumberText + 3 + 16 + 3 + 8 + 3 <= kOutputRoom);
@@ -30,15 +31,33 @@ char* Append(char* out, std::string_view text) {
   return out + text.size();
 }
 
-// The token of a line: its bytes before the first carriage return, line feed or NUL.
-std::size_t TokenLength(const char* line) { return std::strcspn(line, "\r\n"); }
+// The token of a line: its bytes before the first carriage return, line feed or NUL. A line feed can
+// only be its last byte; the other two are looked for eight bytes at a time, a byte being zero after
+// the subtraction exactly when it is the one looked for (the lowest such flag is exact).
+std::size_t TokenLength(std::string_view line) {
+  std::size_t n = line.size();
+  if (n != 0 && line[n - 1] == '\n') --n;
+  const char* const p = line.data();
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; n - i >= 8; i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p + i, sizeof v);
+    const std::uint64_t cr = v ^ kOnes * '\r';
+    const std::uint64_t found = ((v - kOnes) & ~v & kHigh) | ((cr - kOnes) & ~cr & kHigh);
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\r' || p[i] == '\0') return i;
+  }
+  return n;
+}
 
-// Formats one input line of `length` bytes into `out`, CR LF included, and returns the end; nullptr when
-// a double-precision token is too long. Fields are separated by ";\t\t", hex in lower case. The line
+// Formats one input line into `out`, CR LF included, and returns the end; nullptr when a
+// double-precision token is too long. Fields are separated by ";\t\t", hex in lower case. The line
 // may hold NUL bytes: every parse stops at the first, as at any byte outside its grammar, and the token
 // ends there.
-char* ConvertLine(BatchDirection direction, const char* line, std::size_t length, Count decimals, char* out) {
-  const std::string_view uncut(line, length);
+[[gnu::flatten]] char* ConvertLine(BatchDirection direction, std::string_view uncut, Count decimals, char* out) {
   switch (direction) {
     case BatchDirection::kFloatToHex: {
       const DecimalPatterns p = PatternsOfDecimal(uncut);
@@ -54,13 +73,13 @@ char* ConvertLine(BatchDirection direction, const char* line, std::size_t length
     case BatchDirection::kSingleHexToFloat: {
       // The parse reads the uncut line; it stops at the token's end by itself.
       const double value = ValueOfSingleHex(uncut);
-      out = Append(out, uncut.substr(0, TokenLength(line)));
+      out = Append(out, uncut.substr(0, TokenLength(uncut)));
       out = Append(out, kSeparator);
       out = FormatFixedTo(out, value, decimals);
       return Append(out, "\r\n");
     }
     case BatchDirection::kDoubleHexToFloat: {
-      const std::size_t token = TokenLength(line);
+      const std::size_t token = TokenLength(uncut);
       const std::optional<double> value = ValueOfDoubleHex(uncut, token);
       if (!value) return nullptr;
       out = Append(out, uncut.substr(0, token));
@@ -83,7 +102,6 @@ char* ConvertLine(BatchDirection direction, const char* line, std::size_t length
 struct Run {
   platform::TextFileWriter output;
   platform::TextFileReader input;
-  char line[kLineBufferSize];
   BatchOutcome outcome;
 
   BatchOutcome Stop(BatchStatus status, int system_error = 0) {
@@ -115,30 +133,32 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
     BatchListener& listener;
     ~EndNotice() { listener.OnEnd(); }
   } end_notice{listener};
-  std::size_t got = run.input.ReadLine(run.line, kReadSize);
-  if (got == 0 && run.input.Failed()) return run.Stop(BatchStatus::kReadFailed, run.input.Error());
-  if (got != 0 && run.line[0] == ';') return run.Stop(BatchStatus::kRefusedLine);
+  // A line lies in the reader's block until the next is read: nothing is copied.
+  std::string_view line = run.input.NextLine(kReadLimit);
+  if (line.empty() && run.input.Failed()) return run.Stop(BatchStatus::kReadFailed, run.input.Error());
+  if (!line.empty() && line[0] == ';') return run.Stop(BatchStatus::kRefusedLine);
 
   // Step 2: the output.
   if (!run.output.Create(job.output_path)) return run.Stop(BatchStatus::kOutputNotCreated, run.output.Error());
   run.outcome.output_created = true;
 
   // Step 3: line by line, each converted straight into the output's buffer.
-  for (std::uint64_t number = 1; got != 0; ++number) {
-    if (run.line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
+  for (std::uint64_t number = 1; !line.empty(); ++number) {
+    if (line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
     if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
     char* const room = run.output.Reserve(kOutputRoom);
     if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
-    const char* const end = ConvertLine(job.direction, run.line, got, job.decimals, room);
+    const char* const end = ConvertLine(job.direction, line, job.decimals, room);
     if (end == nullptr) {
-      listener.OnDoubleTokenTooLong(run.line);
+      // The line as a C string would show it: up to a NUL.
+      listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
       return run.Finish(BatchStatus::kDoubleTokenTooLong);
     }
     run.output.Commit(end);
     ++run.outcome.lines_converted;
 
-    got = run.input.ReadLine(run.line, kReadSize);
-    if (got == 0 && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
+    line = run.input.NextLine(kReadLimit);
+    if (line.empty() && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
   }
   return run.Finish(BatchStatus::kDone);
 }

@@ -66,9 +66,29 @@ const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
 
 // Reads digits of `base` with the saturating rule shared by ParseHex32 and ParseDec32. Once the value
 // passes FFFFFFFF it stays there whatever digits follow, so the reading stops.
+// The digits of `base` from p on, added to `value`, saturating as ParseWord does.
+template <unsigned kBase>
+std::uint64_t ReadMoreDigits(const char* p, const char* end, std::uint64_t value) noexcept {
+  for (; p != end; ++p) {
+    const int digit = kBase == 16 ? HexDigitValue(*p) : (IsDigit(*p) ? *p - '0' : -1);
+    if (digit < 0) break;
+    value = value * kBase + static_cast<unsigned>(digit);
+    if (value > std::numeric_limits<Word>::max()) return std::numeric_limits<Word>::max();
+  }
+  return value;
+}
+
 template <unsigned kBase>
 Word ParseWord(std::string_view text) noexcept {
   const char* const end = text.data() + text.size();
+  if (kBase == 16 && text.size() >= 8) {
+    // The usual pattern: eight hex digits from the first byte on, so no blank, sign or prefix before.
+    std::uint64_t chunk;
+    std::memcpy(&chunk, text.data(), sizeof chunk);
+    if (const auto eight = EightHexDigits(chunk)) {
+      return static_cast<Word>(text.size() == 8 ? *eight : ReadMoreDigits<kBase>(text.data() + 8, end, *eight));
+    }
+  }
   const char* p = SkipWhiteSpace(text.data(), end);
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
@@ -85,16 +105,7 @@ Word ParseWord(std::string_view text) noexcept {
       p += 8;
     }
   }
-  for (; p != end; ++p) {
-    const int digit = kBase == 16 ? HexDigitValue(*p) : (IsDigit(*p) ? *p - '0' : -1);
-    if (digit < 0) break;
-    value = value * kBase + static_cast<unsigned>(digit);
-    if (value > std::numeric_limits<Word>::max()) {
-      value = std::numeric_limits<Word>::max();
-      break;
-    }
-  }
-  const auto word = static_cast<Word>(value);
+  const auto word = static_cast<Word>(ReadMoreDigits<kBase>(p, end, value));
   return negative ? 0u - word : word;
 }
 

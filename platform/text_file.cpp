@@ -83,14 +83,11 @@ void TextFileReader::Fill(std::size_t count) {
   }
 }
 
-std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
-  if (size == 0) return 0;
-  buffer[0] = '\0';
-  if (ended_) return 0;
-  const std::size_t limit = size - 1;
+std::string_view TextFileReader::NextLine(std::size_t limit) {
+  if (ended_ || limit == 0) return {};
   // The line, and the LF after a CR at its limit: CR LF reads as one byte.
   Fill(limit + 1);
-  const char* const from = block_.get() + begin_;
+  char* const from = block_.get() + begin_;
   const std::size_t available = end_ - begin_;
 
   std::size_t take = std::min(available, limit);  // bytes of the file this read consumes
@@ -106,19 +103,25 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
   // Half a line is not a line: after a failed read only whole lines are handed out, then nothing.
   if (available == 0 || (error_ != 0 && !whole)) {
     ended_ = true;
-    return 0;
+    return {};
   }
   if (const void* eot = std::memchr(from, kEndOfText, take)) {
     take = static_cast<std::size_t>(static_cast<const char*>(eot) - from);
     crlf = false;
     ended_ = true;
   }
-  const std::size_t length = crlf ? take - 1 : take;
-  std::memcpy(buffer, from, length);
-  if (crlf) buffer[length - 1] = '\n';
-  buffer[length] = '\0';
   begin_ += take;
-  return length;
+  if (!crlf) return {from, take};
+  from[take - 2] = '\n';  // the CR's place: the line ends in a single LF
+  return {from, take - 1};
+}
+
+std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view line = NextLine(size - 1);
+  std::memcpy(buffer, line.data(), line.size());
+  buffer[line.size()] = '\0';
+  return line.size();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -44,6 +44,10 @@ class TextFileReader {
   std::size_t ReadLine(char* buffer, std::size_t size);
   bool Failed() const { return error_ != 0; }
 
+  // The same read without the copy: the next line of at most `limit` bytes as it stands in the
+  // reader's block (CR LF already read as LF), valid until the next call; empty at the end.
+  std::string_view NextLine(std::size_t limit);
+
   // The bytes of the file consumed by the reads so far, line ends as they stand in the file.
   std::uint64_t Position() const { return consumed_ - (end_ - begin_); }
   // The size of a regular file when it was opened; 0 for anything else.
