@@ -122,7 +122,7 @@ class Narrator final : public BatchListener {
     if (settings_.observer) settings_.observer->OnEnd();
   }
 
-  bool OnLine(std::uint64_t number, std::uint64_t input_position) override {
+  [[gnu::always_inline]] bool OnLine(std::uint64_t number, std::uint64_t input_position) override {
     if (settings_.line_diagnostics) {
       // A line number starts at 1 and rises by one with every call.
       number_.Increment();

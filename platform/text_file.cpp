@@ -31,6 +31,7 @@ bool TextFileReader::Open(const char* path) {
   error_ = 0;
   ended_ = file_ended_ = false;
   begin_ = end_ = 0;
+  end_of_text_ = kNone;
   consumed_ = size_ = 0;
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
@@ -63,6 +64,7 @@ void TextFileReader::Fill(std::size_t count) {
   count = std::min(count, kBlockSize);
   if (end_ - begin_ >= count || file_ended_) return;
   std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
+  if (end_of_text_ != kNone) end_of_text_ -= begin_;
   end_ -= begin_;
   begin_ = 0;
   std::size_t scanned = 0;
@@ -72,6 +74,12 @@ void TextFileReader::Fill(std::size_t count) {
     scanned = end_;
     const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kBlockSize - end_);
     if (got > 0) {
+      // The first 0x1A is looked for once, as the bytes come, not in every line.
+      if (end_of_text_ == kNone) {
+        if (const void* found = std::memchr(block_.get() + end_, kEndOfText, static_cast<std::size_t>(got))) {
+          end_of_text_ = static_cast<std::size_t>(static_cast<const char*>(found) - block_.get());
+        }
+      }
       end_ += static_cast<std::size_t>(got);
       consumed_ += static_cast<std::uint64_t>(got);
     } else if (got == 0) {
@@ -105,8 +113,8 @@ std::string_view TextFileReader::NextLine(std::size_t limit) {
     ended_ = true;
     return {};
   }
-  if (const void* eot = std::memchr(from, kEndOfText, take)) {
-    take = static_cast<std::size_t>(static_cast<const char*>(eot) - from);
+  if (end_of_text_ < begin_ + take) {
+    take = end_of_text_ - begin_;
     crlf = false;
     ended_ = true;
   }

@@ -72,7 +72,9 @@ class TextFileReader {
   std::unique_ptr<char[]> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::uint64_t consumed_ = 0;  // bytes read from the file into the block
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t end_of_text_ = kNone;  // where in the block the first byte 0x1A stands, if it came
+  std::uint64_t consumed_ = 0;       // bytes read from the file into the block
   std::uint64_t size_ = 0;
 };
 
