@@ -64,8 +64,7 @@ std::size_t TokenLength(std::string_view line) {
       out = Append(out, kSeparator);
       out = FormatFixedTo(out, p.value, decimals);
       out = Append(out, kSeparator);
-      out = FormatHex8To(out, p.double_bits.high, false);
-      out = FormatHex8To(out, p.double_bits.low, false);
+      out = FormatHex16To(out, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, false);
       out = Append(out, kSeparator);
       out = FormatHex8To(out, p.single_bits, false);
       return Append(out, ";\r\n");

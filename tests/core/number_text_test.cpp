@@ -289,17 +289,20 @@ TEST(ParseHex32, AnyByteAtAnyPlace) {
 }
 
 TEST(FormatHex8To, EveryNibbleInBothCases) {
-  std::mt19937 random(8);
+  std::mt19937_64 random(8);
   for (int i = 0; i < 20000; ++i) {
-    const Word word = i < 16 ? 0x11111111u * static_cast<Word>(i) : static_cast<Word>(random());
-    char text[9] = {};
-    char expected[9];
-    FormatHex8To(text, word, true);
-    std::snprintf(expected, sizeof expected, "%08X", word);
-    ASSERT_STREQ(text, expected);
-    FormatHex8To(text, word, false);
-    std::snprintf(expected, sizeof expected, "%08x", word);
-    ASSERT_STREQ(text, expected);
+    const std::uint64_t pattern = i < 16 ? 0x1111111111111111u * static_cast<std::uint64_t>(i) : random();
+    const auto word = static_cast<Word>(pattern);
+    for (const bool upper : {true, false}) {
+      char text[17] = {};
+      char expected[17];
+      FormatHex8To(text, word, upper);
+      std::snprintf(expected, sizeof expected, upper ? "%08X" : "%08x", word);
+      ASSERT_STREQ(text, expected);
+      EXPECT_EQ(FormatHex16To(text, pattern, upper), text + 16);
+      std::snprintf(expected, sizeof expected, upper ? "%016llX" : "%016llx", static_cast<unsigned long long>(pattern));
+      ASSERT_STREQ(text, expected);
+    }
   }
 }
 

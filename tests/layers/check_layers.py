@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every #include keeps to the layers of the code:
 
-  core/      the standard library and core/ only
+  core/      the standard library (and the compiler's intrinsics) and core/ only
   formats/   the standard library and formats/ only
   batch/     no Qt, nothing of ui/ or app/
   cli/       no Qt, nothing of ui/ or app/
@@ -25,6 +25,10 @@ source_location span sstream stack stdexcept stop_token streambuf string string_
 thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector version
 """.split())
 
+# The compiler's own vector intrinsics: part of the toolchain, not a library, and each use keeps a
+# plain fallback beside it.
+COMPILER = {"emmintrin.h"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -33,7 +37,7 @@ def is_qt(name):
 
 
 def is_standard(name):
-    return name in STANDARD
+    return name in STANDARD or name in COMPILER
 
 
 def breach(layer, bracket, name):
