@@ -5,7 +5,7 @@
 namespace {
 
 // The dialog's resources travel with the dialog: whoever links it can create it.
-const RegisterResourceModule registerResources(kConverterResources);
+const ResourceModule* const previousResources = AfxSetResourceHandle(&kConverterResources);
 
 }  // namespace
 
