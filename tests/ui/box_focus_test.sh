@@ -74,6 +74,9 @@ attempt() {
   xdotool key Return
   wait_for gone '^Quorvel$' || { echo "FAIL: Enter did not close the box"; return 1; }
   echo "the box kept the focus and Enter closed it"
+  # Esc ends the dialog and the program, which then exits on its own.
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   return 0
 }
 
