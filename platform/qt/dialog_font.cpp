@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <string_view>
 
+#include "platform/qt/utf8_text.h"
+
 namespace {
 
 struct FaceSubstitutes {
@@ -21,10 +23,10 @@ constexpr FaceSubstitutes kSubstitutes[] = {
 }  // namespace
 
 QFont DialogFont(const char* face_name, int point_size) {
-  QStringList families{QString::fromUtf8(face_name)};
+  QStringList families{ToQString(face_name)};
   for (const FaceSubstitutes& entry : kSubstitutes) {
     if (entry.face != face_name) continue;
-    for (const char* substitute : entry.substitutes) families << QString::fromUtf8(substitute);
+    for (const char* substitute : entry.substitutes) families << ToQString(substitute);
   }
   QFont font;
   font.setFamilies(families);
