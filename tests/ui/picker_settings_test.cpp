@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
@@ -32,7 +33,11 @@ std::optional<std::string> UsePicker(const quorvel::platform::FilePickerRequest&
       picker->reject();
     } else if (chosen) {
       used = picker;
-      picker->selectFile(*chosen);
+      // Typed into the name field, as a user may: selectFile() leaves that field alone while it has
+      // the focus.
+      auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(*chosen);
       static_cast<QDialog*>(picker)->accept();
     } else {
       used = picker;
