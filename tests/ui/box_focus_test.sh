@@ -8,6 +8,8 @@
 # times. What the test checks, after the click, is never tried again.
 set -uo pipefail
 program=$1
+# The X server of xvfb-run, whatever platform the other tests chose for Qt.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Polls `condition` (a command) for up to 10 s.
 wait_for() {
