@@ -7,7 +7,7 @@ CConverterApp::CConverterApp() = default;
 CConverterApp::~CConverterApp() = default;
 
 const MessageMapEntry CConverterApp::messageEntries[] = {
-    OnCommand(ID_HELP, &CWinApp::OnHelp),
+    OnBnClicked(ID_HELP, &CWinApp::OnHelp),
 };
 constinit const MessageMap CConverterApp::messageMap{&CWinApp::messageMap, messageEntries};
 

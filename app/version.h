@@ -34,12 +34,4 @@ inline constexpr StringEntry kStringEntries[] = {
     {"ProductVersion", kVersionCommaText},
 };
 
-// The value of a string entry, or empty when the record has no such key.
-constexpr std::string_view FindStringEntry(std::string_view key) {
-  for (const auto& entry : kStringEntries) {
-    if (entry.key == key) return entry.value;
-  }
-  return {};
-}
-
 }  // namespace quorvel::version

@@ -1,6 +1,5 @@
 #include "platform/services.h"
 
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,12 +16,7 @@ class Console final : public Services {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(request.caption.size()), request.caption.data(),
                  static_cast<int>(request.text.size()), request.text.data());
     std::fflush(stderr);
-    switch (request.type & kMbTypeMask) {
-      case kMbOkCancel: return kIdCancel;
-      case kMbYesNo: return kIdNo;
-      case kMbYesNoCancel: return kIdCancel;
-      default: return kIdOk;
-    }
+    return kIdOk;
   }
   std::optional<std::string> PickFile(const FilePickerRequest&) override { return std::nullopt; }
   void OpenWithDefaultApplication(std::string_view) override {}
@@ -51,6 +45,8 @@ Services* InstallServices(Services* services) {
 int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, unsigned type) {
   return CurrentServices().ShowMessageBox({owner, std::string(text), std::string(caption), type});
 }
+
+std::optional<std::string> PickFile(const FilePickerRequest& request) { return CurrentServices().PickFile(request); }
 
 void Sleep(unsigned milliseconds) { CurrentServices().Sleep(milliseconds); }
 

@@ -11,21 +11,14 @@
 
 namespace quorvel::platform {
 
-// Message-box types and results, with the values the original toolkit gave them.
+// Message-box types and results, with the values the original toolkit gave them. Every box of the
+// program has one OK button; the toolkit's own boxes add the warning icon.
 inline constexpr unsigned kMbOk = 0x0;
-inline constexpr unsigned kMbOkCancel = 0x1;
-inline constexpr unsigned kMbYesNoCancel = 0x3;
-inline constexpr unsigned kMbYesNo = 0x4;
-inline constexpr unsigned kMbTypeMask = 0xF;
-inline constexpr unsigned kMbIconError = 0x10;
-inline constexpr unsigned kMbIconQuestion = 0x20;
+inline constexpr unsigned kMbTypeMask = 0xF;  // the bits of the button set
 inline constexpr unsigned kMbIconWarning = 0x30;
-inline constexpr unsigned kMbIconInformation = 0x40;
 inline constexpr unsigned kMbIconMask = 0xF0;
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
-inline constexpr int kIdYes = 6;
-inline constexpr int kIdNo = 7;
 
 // An opaque owner window: the dialog's widget in the Qt half, null for "no owner".
 using WindowHandle = void*;
@@ -44,12 +37,15 @@ struct FilePickerRequest {
   std::string initial_file_name;    // folder and pattern, "/opt/quorvel/bin/*.txt"
   std::string filter;               // the toolkit's form: "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||"
   unsigned flags = 0;
+  // Save picker: the file the output is made from. Chosen as the output, it comes back without the
+  // question whether to replace it, since the caller refuses it with its own message first.
+  std::string input_file;
 };
 
 class Services {
  public:
   virtual ~Services() = default;
-  // Shows a modal box and returns the button that closed it (kIdOk ...).
+  // Shows a modal box and returns the button that closed it: kIdOk.
   virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
   // Shows a file picker; the chosen full path, or nullopt when the user cancelled.
   virtual std::optional<std::string> PickFile(const FilePickerRequest& request) = 0;
@@ -58,8 +54,8 @@ class Services {
   virtual void Sleep(unsigned milliseconds) = 0;
 };
 
-// The console services: message boxes to standard error (answering OK, or Cancel when offered), no
-// pickers (always cancelled), nothing opened, real sleeps.
+// The console services: message boxes to standard error, no pickers (always cancelled), nothing
+// opened, real sleeps.
 Services& ConsoleServices();
 
 // The services in force; ConsoleServices() until something else is installed.
@@ -81,6 +77,7 @@ class ScopedServices {
 
 // The calls as the program makes them.
 int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, unsigned type);
+std::optional<std::string> PickFile(const FilePickerRequest& request);
 void Sleep(unsigned milliseconds);
 void OpenWithDefaultApplication(std::string_view path);
 // The full path of the running program's own file ("" when the system does not say).

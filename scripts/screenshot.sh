@@ -6,6 +6,8 @@
 #                            (docs/screenshot-to-hex.png), then a 17-byte double-precision text and its
 #                            "转浮点" clicked, with the refusal's message box open
 #                            (docs/screenshot-refused-double-hex.png)
+#   screenshot.sh refusal    the same refusal under a window manager (openbox), the box with its title
+#                            bar and whole caption (docs/screenshot-refusal-box.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +15,8 @@ mode=${1:-dialog}
 case "$mode" in
   dialog) bash scripts/deps.sh imagemagick x11-utils ;;
   commands) bash scripts/deps.sh imagemagick x11-utils xdotool ;;
-  *) echo "usage: $0 [dialog|commands]" >&2; exit 2 ;;
+  refusal) bash scripts/deps.sh imagemagick x11-utils xdotool openbox ;;
+  *) echo "usage: $0 [dialog|commands|refusal]" >&2; exit 2 ;;
 esac
 build=${BUILD_DIR:-build}
 # Configured again every time, so that a folder configured before the dialog existed gets its target.
@@ -31,9 +34,27 @@ cat >"$work/capture.sh" <<'CAPTURE'
 #!/usr/bin/env bash
 set -euo pipefail
 program=$1 work=$2 mode=$3
+wm=
+if [[ "$mode" == refusal ]]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  # openbox announces itself before it manages windows: a probe window is mapped until one shows.
+  for _ in $(seq 50); do
+    xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
+    probe=$!
+    shown=no
+    for _ in $(seq 20); do
+      if xdotool search --onlyvisible --classname quorvel-probe >/dev/null 2>&1; then shown=yes; break; fi
+      sleep 0.1
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    [[ "$shown" == yes ]] && break
+  done
+fi
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" $wm 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
   if xwininfo -root -tree | grep -q 'Quorvel by Tavrenko'; then break; fi
   sleep 0.2
@@ -41,6 +62,24 @@ done
 sleep 0.5  # let the first paint finish
 if [[ "$mode" == dialog ]]; then
   import -window root "$work/dialog.png"
+  exit 0
+fi
+if [[ "$mode" == refusal ]]; then
+  # Tab to the double-precision pattern (1005), a 17-byte text, then its "转浮点" (1007).
+  xdotool key Tab Tab Tab Tab ctrl+a
+  xdotool type --delay 20 '0x123456789ABCDEF'
+  xdotool key Tab Tab space
+  box=
+  for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -1 || true)
+    [[ -n "$box" ]] && break
+    sleep 0.2
+  done
+  [[ -n "$box" ]] || { echo "the refusal box did not show" >&2; exit 1; }
+  sleep 0.5
+  # The box with its frame and title bar, and some of the dialog around it.
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  import -window root -crop "$((WIDTH + 120))x$((HEIGHT + 120))+$((X - 60))+$((Y - 80))" +repage "$work/refusal-box.png"
   exit 0
 fi
 # Tab to the value (1002), replace it, Tab to "转16进制" (1003) and press it.
@@ -66,6 +105,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash "$work/capture.sh" "$PWD/$bu
 # The screen is black around the window: trimming leaves the window alone.
 shots=(dialog)
 [[ "$mode" == commands ]] && shots=(to-hex refused-double-hex)
+[[ "$mode" == refusal ]] && shots=(refusal-box)
 for shot in "${shots[@]}"; do
   convert "$work/$shot.png" -trim +repage "docs/screenshot-$shot.png"
   echo "wrote docs/screenshot-$shot.png ($(identify -format '%wx%h' "docs/screenshot-$shot.png"))"

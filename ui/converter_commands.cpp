@@ -132,6 +132,8 @@ void CConverterDlg::ConvertFile(const char* direction) {
   const quorvel::Count decimals = quorvel::ParseCount(m_strDecimals);
 
   CFileDialog picker(FALSE, kTextExtension, InitialFileName().c_str(), kPickerFlags, kTextFilter, this);
+  // The routine refuses the input as its output; the picker must not first ask whether to replace it.
+  picker.SetInputFile(inputPath);
   if (picker.DoModal() == IDOK) {
     const std::string outputPath = picker.GetPathName();
     const std::string decimalsText = DecimalText(decimals);

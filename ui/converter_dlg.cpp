@@ -4,8 +4,8 @@
 
 namespace {
 
-// The dialog's resources travel with the dialog: whoever links it can create it.
-const RegisterResourceModule registerResources(kConverterResources);
+// The dialog's resources are the program's and travel with the dialog: whoever links it can create it.
+[[maybe_unused]] const ResourceModule* const noResourcesBefore = AfxSetResourceHandle(&kConverterResources);
 
 }  // namespace
 

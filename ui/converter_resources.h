@@ -1,5 +1,5 @@
 // The converter's resources as data: the dialog template IDD_CONVERTER_DIALOG and the icon
-// IDR_MAINFRAME. They are registered with the toolkit by the dialog's own translation unit.
+// IDR_MAINFRAME: the program's resource module, set as the toolkit's by the dialog's own translation unit.
 #pragma once
 
 #include "platform/qt/resources.h"

@@ -13,8 +13,8 @@ const MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message, UINT code, UIN
   return nullptr;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, UINT nCode) {
-  const MessageMapEntry* entry = FindMessageEntry(WM_COMMAND, nCode, nID);
+BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code) {
+  const MessageMapEntry* entry = FindMessageEntry(WM_COMMAND, code, id);
   if (entry == nullptr) return FALSE;
   (this->*std::get<CommandHandler>(entry->handler))();
   return TRUE;

@@ -35,10 +35,9 @@ struct MessageMap {
 // Table rows, one builder per kind of entry. GCC 12 does not convert member-function pointers to the
 // base's type in constant expressions, so the tables are filled during static initialisation, before
 // anything dispatches a message.
-template <class T>
-constexpr MessageMapEntry OnCommand(UINT id, void (T::*handler)()) {
-  return {WM_COMMAND, BN_CLICKED, id, static_cast<CommandHandler>(handler)};
-}
+//
+// A click and a plain command (IDOK, IDCANCEL, ID_HELP) are one kind of entry: the command of an ID
+// with the notification code BN_CLICKED, which is 0.
 template <class T>
 constexpr MessageMapEntry OnBnClicked(UINT id, void (T::*handler)()) {
   return {WM_COMMAND, BN_CLICKED, id, static_cast<CommandHandler>(handler)};
@@ -61,7 +60,7 @@ class CCmdTarget {
 
   virtual const MessageMap* GetMessageMap() const;
   // Runs the handler of a command; FALSE when no table of this object has one.
-  virtual BOOL OnCmdMsg(UINT nID, UINT nCode);
+  virtual BOOL OnCmdMsg(UINT id, UINT code);
 
  protected:
   // The first entry for the message in this object's tables, or null.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,12 +13,13 @@
 #include <limits>
 
 #include "platform/qt/dialog_font.h"
+#include "platform/qt/utf8_text.h"
 #include "platform/qt/win_app.h"
 
 // The dialog's top-level widget: hands keys, closing and painting to its CDialog.
 class CDialog::Window : public QWidget {
  public:
-  explicit Window(CDialog& dialog, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), dialog_(dialog) {}
+  Window(CDialog& dialog, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), dialog_(dialog) {}
 
   // Installed on the window and on every control, so that the dialog sees keys before the control
   // with the focus does, as the dialog manager did.
@@ -32,6 +32,21 @@ class CDialog::Window : public QWidget {
   }
 
  protected:
+  bool event(QEvent* event) override {
+    // A click on the dialog or Alt+Tab activates it even while a box or picker blocks it, and the keys
+    // would then go nowhere. The blocking window takes the activation back, as on the original platform.
+    if (event->type() == QEvent::WindowActivate) {
+      if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+        QMetaObject::invokeMethod(
+            modal, [modal] {
+              modal->raise();
+              modal->activateWindow();
+            },
+            Qt::QueuedConnection);
+      }
+    }
+    return QWidget::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (!dialog_.HandleDialogKey(event->key(), event->modifiers())) QWidget::keyPressEvent(event);
   }
@@ -46,55 +61,150 @@ class CDialog::Window : public QWidget {
   CDialog& dialog_;
 };
 
+namespace {
+
+// A fixed-size top-level window of its own (the taskbar shows it), with a title bar and a close box as
+// the style asks; no minimise or maximise box.
+Qt::WindowFlags WindowFlagsOf(DWORD style) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) != 0) flags |= Qt::WindowTitleHint;
+  if ((style & WS_SYSMENU) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return flags;
+}
+
+// A click reaches the dialog's message map as the command of the control's ID.
+void SendClicksTo(CDialog& dialog, QAbstractButton* button, int id) {
+  QObject::connect(button, &QAbstractButton::clicked, button,
+                   [&dialog, id] { dialog.OnCmdMsg(static_cast<UINT>(id), BN_CLICKED); });
+}
+
+QWidget* CreatePushButton(const DialogControl& control, QWidget* window, CDialog& dialog) {
+  auto* button = new QPushButton(ToQString(control.text), window);
+  // No default push button: Enter is the dialog manager's.
+  button->setAutoDefault(false);
+  SendClicksTo(dialog, button, control.id);
+  return button;
+}
+
+// Radio buttons that share a parent exclude each other, as one group of automatic radio buttons does;
+// clicking the selected one still reports the click.
+QWidget* CreateRadioButton(const DialogControl& control, QWidget* window, CDialog& dialog) {
+  auto* radio = new QRadioButton(ToQString(control.text), window);
+  SendClicksTo(dialog, radio, control.id);
+  return radio;
+}
+
+QWidget* CreateLabel(const DialogControl& control, QWidget* window) {
+  auto* label = new QLabel(ToQString(control.text), window);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(true);
+  return label;
+}
+
+QWidget* CreateEdit(const DialogControl& control, QWidget* window) {
+  auto* edit = new QLineEdit(window);
+  // An edit takes text of any length and any characters; the handlers judge it.
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  edit->setFrame((control.style & WS_BORDER) != 0);
+  if ((control.style & ES_READONLY) != 0) {
+    // Selectable and copyable, not editable, on the window's own background.
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+  }
+  if ((control.ex_style & WS_EX_STATICEDGE) != 0) {
+    edit->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid; border-color: palette(dark) palette(light) palette(light) "
+        "palette(dark); padding: 1px; }"));
+  }
+  return edit;
+}
+
+QWidget* CreateGroupBox(const DialogControl& control, QWidget* window) {
+  auto* group = new QGroupBox(ToQString(control.text), window);
+  // Only a frame with its title on the top line: it paints no background over the controls created
+  // before it and lets their clicks through.
+  group->setAttribute(Qt::WA_TransparentForMouseEvents);
+  group->setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 0.5em; padding: 0 2px; }"));
+  return group;
+}
+
+QWidget* CreateControl(const DialogControl& control, QWidget* window, CDialog& dialog) {
+  switch (control.kind) {
+    case ControlKind::PushButton: return CreatePushButton(control, window, dialog);
+    case ControlKind::RadioButton: return CreateRadioButton(control, window, dialog);
+    case ControlKind::Label: return CreateLabel(control, window);
+    case ControlKind::Edit: return CreateEdit(control, window);
+    case ControlKind::GroupBox: return CreateGroupBox(control, window);
+  }
+  return nullptr;
+}
+
+// Every template here is at (0, 0) with no centring style and no owner, so the toolkit centres the
+// window on the primary screen's work area and keeps it inside.
+void PlaceOnPrimaryScreen(QWidget* window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const CPoint origin =
+      PlaceInWorkArea(window->width(), window->height(), {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  window->move(origin.x, origin.y);
+}
+
+}  // namespace
+
 const MessageMapEntry CDialog::messageEntries[] = {
-    OnCommand(IDOK, &CDialog::OnOK),
-    OnCommand(IDCANCEL, &CDialog::OnCancel),
+    OnBnClicked(IDOK, &CDialog::OnOK),
+    OnBnClicked(IDCANCEL, &CDialog::OnCancel),
 };
 constinit const MessageMap CDialog::messageMap{&CCmdTarget::messageMap, messageEntries};
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {
-  m_nIDHelp = nIDTemplate;
+CDialog::CDialog(UINT template_id, CWnd* parent) : m_nIDTemplate(template_id), m_pParentWnd(parent) {
+  m_nIDHelp = template_id;
 }
 
 CDialog::~CDialog() { DestroyWindow(); }
 
 const MessageMap* CDialog::GetMessageMap() const { return &messageMap; }
 
-BOOL CDialog::OnCmdMsg(UINT nID, UINT nCode) {
-  if (CWnd::OnCmdMsg(nID, nCode)) return TRUE;
+BOOL CDialog::OnCmdMsg(UINT id, UINT code) {
+  if (CWnd::OnCmdMsg(id, code)) return TRUE;
   CWinApp* app = AfxGetApp();
-  return app != nullptr && app->OnCmdMsg(nID, nCode);
+  return app != nullptr && app->OnCmdMsg(id, code);
 }
 
 INT_PTR CDialog::DoModal() {
-  const DialogTemplate* dialogTemplate = FindDialogTemplate(m_nIDTemplate);
-  if (dialogTemplate == nullptr || QApplication::instance() == nullptr || m_hWnd) return -1;
+  const DialogTemplate* dialog_template = FindDialogTemplate(m_nIDTemplate);
+  if (dialog_template == nullptr || QApplication::instance() == nullptr || m_hWnd) return -1;
 
-  modalResult_ = -1;
+  modal_result_ = -1;
   ended_ = false;
-  CreateFromTemplate(*dialogTemplate);
+  CreateFromTemplate(*dialog_template);
   if (OnInitDialog()) MoveFocus(true);
   if (!ended_) {
     m_hWnd->show();
     m_hWnd->activateWindow();
     QEventLoop loop;
-    modalLoop_ = &loop;
+    modal_loop_ = &loop;
     loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
+    modal_loop_ = nullptr;
   }
   DestroyWindow();
-  return modalResult_;
+  return modal_result_;
 }
 
-void CDialog::EndDialog(int nResult) {
-  modalResult_ = nResult;
+void CDialog::EndDialog(int result) {
+  modal_result_ = result;
   ended_ = true;
   if (m_hWnd) m_hWnd->hide();
-  if (modalLoop_ != nullptr) modalLoop_->exit();
+  if (modal_loop_ != nullptr) modal_loop_->exit();
 }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange exchange{bSaveAndValidate, this};
+BOOL CDialog::UpdateData(BOOL save_and_validate) {
+  CDataExchange exchange{save_and_validate, this};
   DoDataExchange(&exchange);
   return TRUE;
 }
@@ -113,117 +223,37 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-void CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
-  QWidget* parent = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
-  const DWORD style = dialogTemplate.style;
-  // A window with its own taskbar entry is a normal top-level window; an owned one is a dialog.
-  Qt::WindowFlags flags = (dialogTemplate.exStyle & WS_EX_APPWINDOW) != 0 || parent == nullptr ? Qt::Window : Qt::Dialog;
-  flags |= Qt::CustomizeWindowHint;
-  if ((style & WS_CAPTION) != 0) flags |= Qt::WindowTitleHint;
-  if ((style & WS_SYSMENU) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if ((style & WS_MINIMIZEBOX) != 0) flags |= Qt::WindowMinimizeButtonHint;
-  if ((style & WS_MAXIMIZEBOX) != 0) flags |= Qt::WindowMaximizeButtonHint;
-
-  auto* window = new Window(*this, parent, flags);
-  window->setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
-  window->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-  const QFont font = (style & DS_SETFONT) != 0 ? DialogFont(dialogTemplate.faceName, dialogTemplate.pointSize)
-                                               : QApplication::font();
-  window->setFont(font);
-  baseUnits_ = MeasureBaseUnits(font);
-  const CRect client = MapDialogUnits(0, 0, dialogTemplate.cx, dialogTemplate.cy, baseUnits_);
-  if ((style & WS_THICKFRAME) != 0) {
-    window->resize(client.Width(), client.Height());
-  } else {
-    window->setFixedSize(client.Width(), client.Height());
-  }
+void CDialog::CreateFromTemplate(const DialogTemplate& dialog_template) {
+  QWidget* owner = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
+  auto* window = new Window(*this, owner, WindowFlagsOf(dialog_template.style));
+  window->setWindowTitle(ToQString(dialog_template.caption));
+  window->setWindowModality(Qt::ApplicationModal);
+  window->setFont(DialogFont(dialog_template.face_name, dialog_template.point_size));
+  base_units_ = MeasureBaseUnits(window->font());
+  const CRect client = MapDialogUnits(0, 0, dialog_template.cx, dialog_template.cy, base_units_);
+  window->setFixedSize(client.Width(), client.Height());
   Attach(window);
+  CreateControls(dialog_template.controls);
+  PlaceOnPrimaryScreen(window);
+}
 
+void CDialog::CreateControls(std::span<const DialogControl> controls) {
   controls_.clear();
-  QWidget* previousTabStop = nullptr;
-  for (const DialogControl& control : dialogTemplate.controls) {
-    const QString text = QString::fromUtf8(control.text);
-    const bool tabStop = (control.style & WS_TABSTOP) != 0;
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-      case ControlKind::PushButton: {
-        auto* button = new QPushButton(text, window);
-        button->setAutoDefault(false);
-        QObject::connect(button, &QPushButton::clicked, window,
-                         [this, id = control.id] { OnCmdMsg(static_cast<UINT>(id), BN_CLICKED); });
-        widget = button;
-        break;
-      }
-      case ControlKind::RadioButton: {
-        // Radio buttons that share a parent exclude each other, as one group of automatic radio
-        // buttons does; clicking the selected one still reports the click.
-        auto* radio = new QRadioButton(text, window);
-        QObject::connect(radio, &QRadioButton::clicked, window,
-                         [this, id = control.id] { OnCmdMsg(static_cast<UINT>(id), BN_CLICKED); });
-        widget = radio;
-        break;
-      }
-      case ControlKind::Label: {
-        auto* label = new QLabel(text, window);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        widget = label;
-        break;
-      }
-      case ControlKind::Edit: {
-        auto* edit = new QLineEdit(window);
-        // An edit takes text of any length and any characters; the handlers judge it.
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        edit->setFrame((control.style & WS_BORDER) != 0);
-        if ((control.style & ES_READONLY) != 0) {
-          // Selectable and copyable, not editable, on the window's own background.
-          edit->setReadOnly(true);
-          QPalette palette = edit->palette();
-          palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-          edit->setPalette(palette);
-        }
-        if ((control.exStyle & WS_EX_STATICEDGE) != 0) {
-          edit->setStyleSheet(QStringLiteral(
-              "QLineEdit { border: 1px solid; border-color: palette(dark) palette(light) palette(light) "
-              "palette(dark); padding: 1px; }"));
-        }
-        widget = edit;
-        break;
-      }
-      case ControlKind::GroupBox: {
-        auto* group = new QGroupBox(text, window);
-        // Only a frame with its title on the top line: it paints no background over the controls
-        // created before it and lets their clicks through.
-        group->setAttribute(Qt::WA_TransparentForMouseEvents);
-        group->setStyleSheet(QStringLiteral(
-            "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
-            "QGroupBox::title { subcontrol-origin: margin; left: 0.5em; padding: 0 2px; }"));
-        widget = group;
-        break;
-      }
-    }
+  QWidget* previous_tab_stop = nullptr;
+  for (const DialogControl& control : controls) {
+    QWidget* widget = CreateControl(control, m_hWnd, *this);
     SetControlId(widget, control.id);
-    const CRect rect = MapDialogUnits(control.x, control.y, control.cx, control.cy, baseUnits_);
+    const CRect rect = MapDialogUnits(control.x, control.y, control.cx, control.cy, base_units_);
     widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-    if (widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-    if (tabStop) {
+    const bool tab_stop = (control.style & WS_TABSTOP) != 0;
+    if (widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (tab_stop) {
       // Qt's own focus chain follows the template too, for whatever moves focus besides Tab.
-      if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
-      previousTabStop = widget;
+      if (previous_tab_stop != nullptr) QWidget::setTabOrder(previous_tab_stop, widget);
+      previous_tab_stop = widget;
     }
-    widget->installEventFilter(window);
+    widget->installEventFilter(m_hWnd);
     controls_.push_back({widget, control.style});
-  }
-
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (dialogTemplate.x == 0 && dialogTemplate.y == 0 && screen != nullptr) {
-    const QRect area = screen->availableGeometry();
-    const CPoint origin = PlaceInWorkArea(client.Width(), client.Height(),
-                                          {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
-    window->move(origin.x, origin.y);
-  } else {
-    const CRect position = MapDialogUnits(dialogTemplate.x, dialogTemplate.y, 0, 0, baseUnits_);
-    window->move(position.left, position.top);
   }
 }
 
@@ -232,7 +262,7 @@ void CDialog::DestroyWindow() {
   if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
   controls_.clear();
   delete m_hWnd.data();
-  baseUnits_ = {};
+  base_units_ = {};
 }
 
 bool CDialog::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -257,8 +287,8 @@ bool CDialog::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
       return true;
     case Qt::Key_F1:
       if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
-        CWnd* mainWnd = AfxGetMainWnd();
-        (mainWnd != nullptr ? mainWnd : this)->OnCmdMsg(ID_HELP, BN_CLICKED);
+        CWnd* main_window = AfxGetMainWnd();
+        (main_window != nullptr ? main_window : this)->OnCmdMsg(ID_HELP, BN_CLICKED);
       }
       return true;
     default:

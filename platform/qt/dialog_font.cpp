@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <string_view>
 
+#include "platform/qt/utf8_text.h"
+
 namespace {
 
 struct FaceSubstitutes {
@@ -20,16 +22,16 @@ constexpr FaceSubstitutes kSubstitutes[] = {
 
 }  // namespace
 
-QFont DialogFont(const char* faceName, int pointSize) {
-  QStringList families{QString::fromUtf8(faceName)};
+QFont DialogFont(const char* face_name, int point_size) {
+  QStringList families{ToQString(face_name)};
   for (const FaceSubstitutes& entry : kSubstitutes) {
-    if (entry.face != faceName) continue;
-    for (const char* substitute : entry.substitutes) families << QString::fromUtf8(substitute);
+    if (entry.face != face_name) continue;
+    for (const char* substitute : entry.substitutes) families << ToQString(substitute);
   }
   QFont font;
   font.setFamilies(families);
   font.setStyleHint(QFont::Serif);
-  font.setPointSize(pointSize);
+  font.setPointSize(point_size);
   font.setWeight(QFont::Normal);
   font.setItalic(false);
   return font;

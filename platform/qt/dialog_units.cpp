@@ -22,18 +22,18 @@ CRect MapDialogUnits(int x, int y, int cx, int cy, BaseUnits units) {
 namespace {
 
 // One axis of the placement: centre, then the near edge wins over the far edge.
-int PlaceOnAxis(int size, int areaStart, int areaEnd) {
-  int start = areaStart + (areaEnd - areaStart - size) / 2;
-  if (start < areaStart) {
-    start = areaStart;
-  } else if (start + size > areaEnd) {
-    start = areaEnd - size;
+int PlaceOnAxis(int size, int area_start, int area_end) {
+  int start = area_start + (area_end - area_start - size) / 2;
+  if (start < area_start) {
+    start = area_start;
+  } else if (start + size > area_end) {
+    start = area_end - size;
   }
   return start;
 }
 
 }  // namespace
 
-CPoint PlaceInWorkArea(int width, int height, const CRect& workArea) {
-  return {PlaceOnAxis(width, workArea.left, workArea.right), PlaceOnAxis(height, workArea.top, workArea.bottom)};
+CPoint PlaceInWorkArea(int width, int height, const CRect& work_area) {
+  return {PlaceOnAxis(width, work_area.left, work_area.right), PlaceOnAxis(height, work_area.top, work_area.bottom)};
 }

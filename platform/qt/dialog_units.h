@@ -21,4 +21,4 @@ CRect MapDialogUnits(int x, int y, int cx, int cy, BaseUnits units);
 
 // Where a window of the given size goes: centred on the work area, then moved inside it where it sticks
 // out (a left or top edge outside goes to the area's edge first; otherwise a right or bottom edge).
-CPoint PlaceInWorkArea(int width, int height, const CRect& workArea);
+CPoint PlaceInWorkArea(int width, int height, const CRect& work_area);

@@ -3,25 +3,26 @@
 #include "platform/qt/wnd.h"
 #include "platform/services.h"
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, DWORD dwFlags,
-                         const char* lpszFilter, CWnd* pParentWnd)
-    : open_(bOpenFileDialog),
-      defaultExtension_(lpszDefExt != nullptr ? lpszDefExt : ""),
-      fileName_(lpszFileName != nullptr ? lpszFileName : ""),
-      flags_(dwFlags),
-      filter_(lpszFilter != nullptr ? lpszFilter : ""),
-      parent_(pParentWnd) {}
+CFileDialog::CFileDialog(BOOL open, const char* default_extension, const char* file_name, DWORD flags,
+                         const char* filter, CWnd* parent)
+    : open_(open),
+      default_extension_(default_extension != nullptr ? default_extension : ""),
+      file_name_(file_name != nullptr ? file_name : ""),
+      flags_(flags),
+      filter_(filter != nullptr ? filter : ""),
+      parent_(parent) {}
 
 INT_PTR CFileDialog::DoModal() {
   quorvel::platform::FilePickerRequest request;
   request.owner = parent_ != nullptr ? parent_->GetSafeHwnd() : nullptr;
   request.open = open_ != FALSE;
-  request.default_extension = defaultExtension_;
-  request.initial_file_name = fileName_;
+  request.default_extension = default_extension_;
+  request.initial_file_name = file_name_;
   request.filter = filter_;
   request.flags = flags_;
-  std::optional<std::string> chosen = quorvel::platform::CurrentServices().PickFile(request);
+  request.input_file = input_file_;
+  std::optional<std::string> chosen = quorvel::platform::PickFile(request);
   if (!chosen) return IDCANCEL;
-  pathName_ = std::move(*chosen);
+  path_name_ = std::move(*chosen);
   return IDOK;
 }

@@ -12,22 +12,27 @@ inline constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
 
 class CFileDialog {
  public:
-  // bOpenFileDialog: TRUE for an open picker, FALSE for a save picker. lpszFilter is the toolkit's
-  // form, descriptions and patterns separated by bars and ended by two: "txt Files (*.txt)|*.txt||".
-  CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt = nullptr, const char* lpszFileName = nullptr,
-              DWORD dwFlags = 0, const char* lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
+  // open: TRUE for an open picker, FALSE for a save picker. filter is the toolkit's form, descriptions
+  // and patterns separated by bars and ended by two: "txt Files (*.txt)|*.txt||".
+  CFileDialog(BOOL open, const char* default_extension = nullptr, const char* file_name = nullptr, DWORD flags = 0,
+              const char* filter = nullptr, CWnd* parent = nullptr);
+
+  // Save picker: the file the output will be made from. Chosen, it is returned without the question
+  // whether to replace it; the caller refuses it with a message of its own.
+  void SetInputFile(const CString& path) { input_file_ = path; }
 
   // IDOK when the user chose a file, IDCANCEL otherwise.
   INT_PTR DoModal();
   // The chosen file's full path; empty before a confirmed DoModal.
-  CString GetPathName() const { return pathName_; }
+  CString GetPathName() const { return path_name_; }
 
  private:
   BOOL open_;
-  CString defaultExtension_;
-  CString fileName_;
+  CString default_extension_;
+  CString file_name_;
   DWORD flags_;
   CString filter_;
   CWnd* parent_;
-  CString pathName_;
+  CString input_file_;
+  CString path_name_;
 };

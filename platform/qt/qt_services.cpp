@@ -1,85 +1,104 @@
 #include "platform/qt/qt_services.h"
 
+#include <sys/stat.h>
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStyle>
 #include <QUrl>
 #include <chrono>
 #include <thread>
-#include <vector>
+
+#include "platform/qt/utf8_text.h"
 
 namespace platform = quorvel::platform;
 
 namespace {
 
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// Whether two paths name one file (device and inode), however each is spelt.
+bool IsSameFile(const QString& a, const std::string& b) {
+  struct stat first, second;
+  return !b.empty() && ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-QMessageBox::Icon IconOf(unsigned type) {
-  switch (type & platform::kMbIconMask) {
-    case platform::kMbIconError: return QMessageBox::Critical;
-    case platform::kMbIconQuestion: return QMessageBox::Question;
-    case platform::kMbIconWarning: return QMessageBox::Warning;
-    case platform::kMbIconInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+class FilePicker final : public QFileDialog {
+ public:
+  FilePicker(QWidget* owner, std::string input_file) : QFileDialog(owner), input_file_(std::move(input_file)) {}
+
+  void accept() override {
+    // The batch run refuses the input file as its output with its own message; a question whether to
+    // replace that file must not come first. Any other existing file is still asked about.
+    const QStringList files = selectedFiles();
+    setOption(DontConfirmOverwrite, !files.isEmpty() && IsSameFile(files.constFirst(), input_file_));
+    QFileDialog::accept();
   }
+
+ private:
+  std::string input_file_;
+};
+
+// Qt's picker keeps its history, last folder and view in Qt's user settings file. This program keeps
+// no settings and writes no file but the outputs the user names, so Qt's user settings go to a folder
+// that can be neither read nor created.
+void KeepNoQtSettings() {
+  static const bool redirected = [] {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+    return true;
+  }();
+  (void)redirected;
 }
 
 }  // namespace
 
-PreparedMessageBox PrepareMessageBox(const platform::MessageBoxRequest& request) {
+int TitleBarWidth(const QString& caption) {
+  // Title bars commonly show their caption in a bold face of the title font; measured so, it fits
+  // either way. The icon and the three buttons are each about as wide as the bar is high, and the
+  // margins take about as much again as two of them.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(font).horizontalAdvance(caption) + 6 * bar;
+}
+
+std::unique_ptr<QMessageBox> PrepareMessageBox(const platform::MessageBoxRequest& request) {
   auto* owner = static_cast<QWidget*>(request.owner);
   QString text = ToQString(request.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  PreparedMessageBox prepared;
-  prepared.box = std::make_unique<QMessageBox>(IconOf(request.type), ToQString(request.caption), text,
-                                               QMessageBox::NoButton, owner);
-  QMessageBox& box = *prepared.box;
-  box.setTextFormat(Qt::PlainText);
+  const bool warning = (request.type & platform::kMbIconMask) == platform::kMbIconWarning;
+  auto box = std::make_unique<QMessageBox>(warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                                           ToQString(request.caption), text, QMessageBox::NoButton, owner);
+  box->setTextFormat(Qt::PlainText);
   // Without an owner nothing else of the program takes input meanwhile: the batch routine's box must
   // not let a second run start inside the first.
-  box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-
-  // The buttons of the box type, with the result each gives; the dialog's language is Chinese.
-  struct Choice {
-    const char* label;
-    QMessageBox::ButtonRole role;
-    int result;
-  };
-  std::vector<Choice> choices;
-  switch (request.type & platform::kMbTypeMask) {
-    case platform::kMbOkCancel:
-      choices = {{"确定", QMessageBox::AcceptRole, platform::kIdOk}, {"取消", QMessageBox::RejectRole, platform::kIdCancel}};
-      break;
-    case platform::kMbYesNo:
-      choices = {{"是", QMessageBox::YesRole, platform::kIdYes}, {"否", QMessageBox::NoRole, platform::kIdNo}};
-      break;
-    case platform::kMbYesNoCancel:
-      choices = {{"是", QMessageBox::YesRole, platform::kIdYes},
-                 {"否", QMessageBox::NoRole, platform::kIdNo},
-                 {"取消", QMessageBox::RejectRole, platform::kIdCancel}};
-      break;
-    default:
-      choices = {{"确定", QMessageBox::AcceptRole, platform::kIdOk}};
-      break;
+  box->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  // The program's language is Chinese.
+  QAbstractButton* ok = box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+  box->setEscapeButton(ok);
+  // The box sizes itself to its text; a row as wide as the title bar needs keeps it from being narrower.
+  // Added last: the box lays itself out anew when its icon or texts change.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(box->windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   }
-  for (const Choice& choice : choices) {
-    prepared.results.emplace_back(box.addButton(QString::fromUtf8(choice.label), choice.role), choice.result);
-  }
-  box.setEscapeButton(prepared.results.back().first);
-  return prepared;
+  return box;
 }
 
 int QtServices::ShowMessageBox(const platform::MessageBoxRequest& request) {
-  const PreparedMessageBox prepared = PrepareMessageBox(request);
-  prepared.box->exec();
-  for (const auto& [button, result] : prepared.results) {
-    if (prepared.box->clickedButton() == button) return result;
-  }
-  return prepared.results.back().second;
+  PrepareMessageBox(request)->exec();
+  return platform::kIdOk;
 }
 
 QStringList NameFiltersFromFilterText(std::string_view filter) {
@@ -97,10 +116,13 @@ QStringList NameFiltersFromFilterText(std::string_view filter) {
 }
 
 std::unique_ptr<QFileDialog> PrepareFilePicker(const platform::FilePickerRequest& request) {
-  auto picker = std::make_unique<QFileDialog>(static_cast<QWidget*>(request.owner));
+  KeepNoQtSettings();
+  auto picker = std::make_unique<FilePicker>(static_cast<QWidget*>(request.owner), request.input_file);
+  // Qt's own picker: a desktop's native one keeps a history of its own, and would not ask this one
+  // whether a chosen name is acceptable.
+  picker->setOption(QFileDialog::DontUseNativeDialog);
   picker->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  // An open picker takes existing files only; a save picker also a new name, and asks before it
-  // replaces an existing file (Qt's default for a save picker).
+  // An open picker takes existing files only; a save picker also a new name.
   picker->setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   picker->setDefaultSuffix(ToQString(request.default_extension));
   const QStringList filters = NameFiltersFromFilterText(request.filter);
@@ -119,8 +141,7 @@ std::unique_ptr<QFileDialog> PrepareFilePicker(const platform::FilePickerRequest
 std::optional<std::string> QtServices::PickFile(const platform::FilePickerRequest& request) {
   const std::unique_ptr<QFileDialog> picker = PrepareFilePicker(request);
   if (picker->exec() != QDialog::Accepted || picker->selectedFiles().isEmpty()) return std::nullopt;
-  const QByteArray path = picker->selectedFiles().constFirst().toUtf8();
-  return std::string(path.constData(), static_cast<std::size_t>(path.size()));
+  return FromQString(picker->selectedFiles().constFirst());
 }
 
 void QtServices::OpenWithDefaultApplication(std::string_view path) {

@@ -4,12 +4,9 @@
 
 #include <QStringList>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "platform/services.h"
 
-class QAbstractButton;
 class QFileDialog;
 class QMessageBox;
 
@@ -24,16 +21,17 @@ class QtServices final : public quorvel::platform::Services {
   void Sleep(unsigned milliseconds) override;
 };
 
-// A box as ShowMessageBox shows it, built but not yet shown, with the result each of its buttons gives.
-// A box without an owner is application-modal; one with an owner is modal to that window.
-struct PreparedMessageBox {
-  std::unique_ptr<QMessageBox> box;
-  std::vector<std::pair<QAbstractButton*, int>> results;
-};
-PreparedMessageBox PrepareMessageBox(const quorvel::platform::MessageBoxRequest& request);
+// A box as ShowMessageBox shows it, built but not yet shown: one OK button, application-modal without
+// an owner and modal to its owner otherwise, and wide enough for its whole caption in the title bar.
+std::unique_ptr<QMessageBox> PrepareMessageBox(const quorvel::platform::MessageBoxRequest& request);
 
-// A picker as PickFile shows it, built but not yet shown. The save picker is the standard one: it
-// accepts a new name and asks before an existing file is replaced.
+// The width a window needs for `caption` in the window manager's title bar: the caption in the title
+// font, the window icon and the buttons (minimise, maximise, close) beside it, and the bar's margins.
+int TitleBarWidth(const QString& caption);
+
+// A picker as PickFile shows it, built but not yet shown: always Qt's own picker, which keeps no history
+// on disk. The save picker accepts a new name and asks before an existing file is replaced, except the
+// request's input file, which comes back without that question.
 std::unique_ptr<QFileDialog> PrepareFilePicker(const quorvel::platform::FilePickerRequest& request);
 
 // The toolkit's filter text ("txt Files (*.txt)|*.txt|All Files (*.*)|*.*||") as Qt name filters

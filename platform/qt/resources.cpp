@@ -1,34 +1,30 @@
 #include "platform/qt/resources.h"
 
-#include <vector>
-
 namespace {
 
-// Filled during static initialisation, read afterwards; a function-local static so that the order in
-// which translation units initialise does not matter.
-std::vector<const ResourceModule*>& Modules() {
-  static std::vector<const ResourceModule*> modules;
-  return modules;
-}
+// Constant-initialised, so that setting it during another file's static initialisation is safe.
+constinit const ResourceModule* resource_module = nullptr;
 
 }  // namespace
 
-RegisterResourceModule::RegisterResourceModule(const ResourceModule& module) { Modules().push_back(&module); }
+const ResourceModule* AfxSetResourceHandle(const ResourceModule* module) {
+  const ResourceModule* previous = resource_module;
+  resource_module = module;
+  return previous;
+}
 
 const DialogTemplate* FindDialogTemplate(UINT id) {
-  for (const ResourceModule* module : Modules()) {
-    for (const DialogTemplate* dialog : module->dialogs) {
-      if (dialog->id == id) return dialog;
-    }
+  if (resource_module == nullptr) return nullptr;
+  for (const DialogTemplate* dialog : resource_module->dialogs) {
+    if (dialog->id == id) return dialog;
   }
   return nullptr;
 }
 
 const IconResource* FindIconResource(UINT id) {
-  for (const ResourceModule* module : Modules()) {
-    for (const IconResource& icon : module->icons) {
-      if (icon.id == id) return &icon;
-    }
+  if (resource_module == nullptr) return nullptr;
+  for (const IconResource& icon : resource_module->icons) {
+    if (icon.id == id) return &icon;
   }
   return nullptr;
 }

@@ -1,6 +1,6 @@
 // Resources compiled into the program as data: dialog templates and icons, found by number the way the
-// toolkit found them in the executable. A library that owns resources registers its module once, with
-// a static RegisterResourceModule object in a file that its users always link.
+// toolkit found them in the executable. The program has one resource module, set once by whoever owns
+// the resources (during static initialisation, before anything looks one up).
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ struct DialogControl {
   int id;            // IDC_STATIC (-1) for a control without an ID
   const char* text;  // UTF-8; empty for edits
   DWORD style;
-  DWORD exStyle;
+  DWORD ex_style;
   int x, y, cx, cy;
 };
 
@@ -24,10 +24,10 @@ struct DialogTemplate {
   UINT id;
   const char* caption;
   DWORD style;
-  DWORD exStyle;
+  DWORD ex_style;
   int x, y, cx, cy;
-  int pointSize;
-  const char* faceName;
+  int point_size;
+  const char* face_name;
   std::span<const DialogControl> controls;  // template order: creation order and tab order
 };
 
@@ -43,12 +43,10 @@ struct ResourceModule {
   std::span<const IconResource> icons;
 };
 
-class RegisterResourceModule {
- public:
-  explicit RegisterResourceModule(const ResourceModule& module);
-};
+// Sets the module resources are found in and returns the previous one (null at first).
+const ResourceModule* AfxSetResourceHandle(const ResourceModule* module);
 
-// Null when no registered module has the resource.
+// Null when the module has no such resource, or no module is set.
 const DialogTemplate* FindDialogTemplate(UINT id);
 const IconResource* FindIconResource(UINT id);
 
@@ -59,8 +57,8 @@ constexpr DialogControl PushButton(const char* text, int id, int x, int y, int c
 constexpr DialogControl LeftText(const char* text, int id, int x, int y, int cx, int cy) {
   return {ControlKind::Label, id, text, WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, 0, x, y, cx, cy};
 }
-constexpr DialogControl EditText(int id, int x, int y, int cx, int cy, DWORD style, DWORD exStyle = 0) {
-  return {ControlKind::Edit, id, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | style, exStyle,
+constexpr DialogControl EditText(int id, int x, int y, int cx, int cy, DWORD style, DWORD ex_style = 0) {
+  return {ControlKind::Edit, id, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | style, ex_style,
           x, y, cx, cy};
 }
 constexpr DialogControl GroupBox(const char* text, int id, int x, int y, int cx, int cy) {

@@ -24,21 +24,12 @@ using LRESULT = std::intptr_t;
 // Dialog results and the two commands every dialog understands.
 inline constexpr int IDOK = quorvel::platform::kIdOk;
 inline constexpr int IDCANCEL = quorvel::platform::kIdCancel;
-inline constexpr int IDYES = quorvel::platform::kIdYes;
-inline constexpr int IDNO = quorvel::platform::kIdNo;
 // A control without an ID.
 inline constexpr int IDC_STATIC = -1;
 
 // Message-box types (same values as the service seam).
 inline constexpr UINT MB_OK = quorvel::platform::kMbOk;
-inline constexpr UINT MB_OKCANCEL = quorvel::platform::kMbOkCancel;
-inline constexpr UINT MB_YESNOCANCEL = quorvel::platform::kMbYesNoCancel;
-inline constexpr UINT MB_YESNO = quorvel::platform::kMbYesNo;
-inline constexpr UINT MB_TYPEMASK = quorvel::platform::kMbTypeMask;
-inline constexpr UINT MB_ICONERROR = quorvel::platform::kMbIconError;
-inline constexpr UINT MB_ICONQUESTION = quorvel::platform::kMbIconQuestion;
 inline constexpr UINT MB_ICONEXCLAMATION = quorvel::platform::kMbIconWarning;
-inline constexpr UINT MB_ICONINFORMATION = quorvel::platform::kMbIconInformation;
 inline constexpr UINT MB_ICONMASK = quorvel::platform::kMbIconMask;
 
 // Window messages that reach message maps or the default handling.
@@ -56,8 +47,7 @@ inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
 // Help-engine command: show the topic of a context number.
 inline constexpr UINT HELP_CONTEXT = 1;
 
-// Button check states.
-inline constexpr int BST_UNCHECKED = 0;
+// Button check state.
 inline constexpr int BST_CHECKED = 1;
 
 // System metrics callers ask for.
@@ -73,12 +63,8 @@ inline constexpr DWORD WS_SYSMENU = 1u << 4;
 inline constexpr DWORD WS_BORDER = 1u << 5;
 inline constexpr DWORD WS_TABSTOP = 1u << 6;
 inline constexpr DWORD WS_GROUP = 1u << 7;
-inline constexpr DWORD WS_MINIMIZEBOX = 1u << 8;
-inline constexpr DWORD WS_MAXIMIZEBOX = 1u << 9;
-inline constexpr DWORD WS_THICKFRAME = 1u << 10;
 inline constexpr DWORD DS_MODALFRAME = 1u << 11;
 inline constexpr DWORD DS_SETFONT = 1u << 12;
-inline constexpr DWORD DS_CENTER = 1u << 13;
 inline constexpr DWORD ES_AUTOHSCROLL = 1u << 16;
 inline constexpr DWORD ES_READONLY = 1u << 17;
 inline constexpr DWORD BS_PUSHBUTTON = 1u << 18;

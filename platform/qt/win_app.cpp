@@ -1,11 +1,11 @@
 #include "platform/qt/win_app.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-#include <QIcon>
 #include <QPixmap>
+#include <QTranslator>
 #include <cassert>
 #include <map>
 
@@ -16,25 +16,24 @@
 
 namespace {
 
-CWinApp* theApplication = nullptr;
-HelpEngine helpEngine;
+CWinApp* the_application = nullptr;
+HelpEngine help_engine;
 
 // The toolkit's message when the help engine cannot be started.
 constexpr char kFailedToLaunchHelp[] = "启动帮助失败。";
 
 }  // namespace
 
-AppNames DeriveAppNames(std::string_view modulePath) {
-  const std::size_t separator = modulePath.find_last_of("/\\:");
-  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
-  const std::string_view fileName = modulePath.substr(nameStart);
-  const std::string_view exeName = fileName.substr(0, fileName.rfind('.'));
+AppNames DeriveAppNames(std::string_view module_path) {
+  const std::size_t separator = module_path.find_last_of("/\\:");
+  const std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
+  const std::string_view file_name = module_path.substr(name_start);
+  const std::string_view exe_name = file_name.substr(0, file_name.rfind('.'));
 
   AppNames names;
-  names.exeName = exeName;
-  names.appName = exeName;
-  names.helpFilePath = std::string(modulePath.substr(0, nameStart)).append(exeName).append(".HLP");
-  names.profileName = std::string(exeName).append(".INI");
+  names.exe_name = exe_name;
+  names.app_name = exe_name;
+  names.help_file_path = std::string(module_path.substr(0, name_start)).append(exe_name).append(".HLP");
   return names;
 }
 
@@ -43,41 +42,28 @@ constinit const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, {}};
 
 const MessageMap* CWinApp::GetMessageMap() const { return &messageMap; }
 
-CWinApp::CWinApp(const char* lpszAppName) {
-  assert(theApplication == nullptr && "one application object per process");
-  theApplication = this;
-  if (lpszAppName != nullptr) {
-    givenAppName_ = lpszAppName;
-    m_pszAppName = givenAppName_.c_str();
-  }
+CWinApp::CWinApp() {
+  assert(the_application == nullptr && "one application object per process");
+  the_application = this;
 }
 
 CWinApp::~CWinApp() {
-  if (theApplication == this) theApplication = nullptr;
+  if (the_application == this) the_application = nullptr;
 }
 
-void CWinApp::SetNamesFromModulePath(std::string_view modulePath) {
-  names_ = DeriveAppNames(modulePath);
-  m_pszExeName = names_.exeName.c_str();
-  m_pszAppName = givenAppName_.empty() ? names_.appName.c_str() : givenAppName_.c_str();
-  m_pszHelpFilePath = names_.helpFilePath.c_str();
-  m_pszProfileName = names_.profileName.c_str();
+void CWinApp::SetNamesFromModulePath(std::string_view module_path) {
+  names_ = DeriveAppNames(module_path);
+  m_pszExeName = names_.exe_name.c_str();
+  m_pszAppName = names_.app_name.c_str();
+  m_pszHelpFilePath = names_.help_file_path.c_str();
 }
 
 BOOL CWinApp::InitApplication() { return TRUE; }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
-
-int CWinApp::Run() {
-  const int status = QApplication::exec();
-  ExitInstance();
-  return status;
-}
-
 int CWinApp::ExitInstance() { return 0; }
 
-void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
-  const bool started = helpEngine && helpEngine(m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "", nCmd, dwData);
+void CWinApp::WinHelp(DWORD data, UINT command) {
+  const bool started = help_engine && help_engine(m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "", command, data);
   if (!started) AfxMessageBox(kFailedToLaunchHelp);
 }
 
@@ -96,59 +82,56 @@ void CWinApp::OnHelp() {
   WinHelp(context, HELP_CONTEXT);
 }
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const {
+HICON CWinApp::LoadIcon(UINT resource_id) const {
   static std::map<UINT, QIcon> loaded;
-  if (auto found = loaded.find(nIDResource); found != loaded.end()) return &found->second;
-  const IconResource* resource = FindIconResource(nIDResource);
+  if (auto found = loaded.find(resource_id); found != loaded.end()) return &found->second;
+  const IconResource* resource = FindIconResource(resource_id);
   if (resource == nullptr) return nullptr;
   QIcon icon;
   icon.addPixmap(QPixmap(resource->large));
   icon.addPixmap(QPixmap(resource->small));
-  return &loaded.emplace(nIDResource, icon).first->second;
+  return &loaded.emplace(resource_id, icon).first->second;
 }
 
-CWinApp* AfxGetApp() { return theApplication; }
+CWinApp* AfxGetApp() { return the_application; }
 
-CWnd* AfxGetMainWnd() { return theApplication != nullptr ? theApplication->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() { return the_application != nullptr ? the_application->m_pMainWnd : nullptr; }
 
-int AfxMessageBox(const char* lpszText, UINT nType, UINT) {
-  const UINT buttons = nType & MB_TYPEMASK;
-  if ((nType & MB_ICONMASK) == 0 &&
-      (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNO || buttons == MB_YESNOCANCEL)) {
-    nType |= MB_ICONEXCLAMATION;
-  }
+int AfxMessageBox(const char* text, UINT type) {
+  if ((type & MB_ICONMASK) == 0) type |= MB_ICONEXCLAMATION;
   const CWinApp* app = AfxGetApp();
   const char* caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
   CWnd* owner = AfxGetMainWnd();
-  return quorvel::platform::MessageBox(owner != nullptr ? owner->GetSafeHwnd() : nullptr, lpszText, caption, nType);
+  return quorvel::platform::MessageBox(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, caption, type);
 }
 
 HelpEngine SetHelpEngine(HelpEngine engine) {
-  HelpEngine previous = std::move(helpEngine);
-  helpEngine = std::move(engine);
+  HelpEngine previous = std::move(help_engine);
+  help_engine = std::move(engine);
   return previous;
 }
 
 int AfxWinMain(int argc, char* argv[]) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return -1;
-  QApplication qtApplication(argc, argv);
+  QApplication qt_application(argc, argv);
   // The program ends when InitInstance returns, not when its last window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's texts are Chinese (PRC); Qt's own pickers and questions speak it too, where the
   // system has Qt's translations.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTexts);
+  QTranslator qt_texts;
+  if (qt_texts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qt_texts);
   }
   QtServices services;
   const quorvel::platform::ScopedServices installed(services);
 
-  std::string modulePath = quorvel::platform::GetModuleFileName();
-  if (modulePath.empty() && argc > 0) modulePath = argv[0];
-  app->SetNamesFromModulePath(modulePath);
+  std::string module_path = quorvel::platform::GetModuleFileName();
+  if (module_path.empty() && argc > 0) module_path = argv[0];
+  app->SetNamesFromModulePath(module_path);
 
-  if (!app->InitApplication() || !app->InitInstance()) return app->ExitInstance();
-  return app->Run();
+  // InitInstance runs the whole program; there is no message loop after it.
+  if (app->InitApplication()) app->InitInstance();
+  return app->ExitInstance();
 }

@@ -2,17 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGroupBox>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QVariant>
 #include <cassert>
-#include <string>
+#include <string_view>
 #include <variant>
 
+#include "platform/qt/utf8_text.h"
 #include "platform/qt/win_app.h"
 
 namespace {
@@ -20,15 +19,6 @@ namespace {
 // Widget properties that tie a widget to its object and to its control ID.
 constexpr char kObjectProperty[] = "quorvel_cwnd";
 constexpr char kControlIdProperty[] = "quorvel_control_id";
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-CString FromQString(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return CString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
 
 }  // namespace
 
@@ -46,48 +36,19 @@ void CWnd::Attach(HWND window) {
   if (window != nullptr) window->setProperty(kObjectProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
 }
 
-HWND CWnd::GetControl(int nID) const {
+HWND CWnd::GetControl(int id) const {
   if (!m_hWnd) return nullptr;
   for (QWidget* child : m_hWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    const QVariant id = child->property(kControlIdProperty);
-    if (id.isValid() && id.toInt() == nID) return child;
+    const QVariant child_id = child->property(kControlIdProperty);
+    if (child_id.isValid() && child_id.toInt() == id) return child;
   }
   return nullptr;
 }
 
-void SetControlId(QWidget* control, int nID) { control->setProperty(kControlIdProperty, nID); }
+void SetControlId(QWidget* control, int id) { control->setProperty(kControlIdProperty, id); }
 
 int GetControlId(const QWidget* control) {
   return control != nullptr ? control->property(kControlIdProperty).toInt() : 0;
-}
-
-void CWnd::SetWindowText(std::string_view text) {
-  if (m_hWnd) SetControlText(m_hWnd, text);
-}
-
-void CWnd::GetWindowText(CString& text) const { text = m_hWnd ? GetControlText(m_hWnd) : CString(); }
-
-CString GetControlText(const QWidget* control) {
-  if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return FromQString(edit->text());
-  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return FromQString(button->text());
-  if (const auto* label = qobject_cast<const QLabel*>(control)) return FromQString(label->text());
-  if (const auto* group = qobject_cast<const QGroupBox*>(control)) return FromQString(group->title());
-  return FromQString(control->windowTitle());
-}
-
-void SetControlText(QWidget* control, std::string_view text) {
-  const QString value = ToQString(text);
-  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-    edit->setText(value);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-    button->setText(value);
-  } else if (auto* label = qobject_cast<QLabel*>(control)) {
-    label->setText(value);
-  } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
-    group->setTitle(value);
-  } else {
-    control->setWindowTitle(value);
-  }
 }
 
 BOOL CWnd::IsIconic() const { return m_hWnd && m_hWnd->isMinimized() ? TRUE : FALSE; }
@@ -96,31 +57,29 @@ void CWnd::GetClientRect(CRect* rect) const {
   *rect = m_hWnd ? CRect{0, 0, m_hWnd->width(), m_hWnd->height()} : CRect{};
 }
 
-HICON CWnd::SetIcon(HICON icon, BOOL bBigIcon) {
-  HICON& slot = bBigIcon ? bigIcon_ : smallIcon_;
+HICON CWnd::SetIcon(HICON icon, BOOL big) {
+  HICON& slot = big ? big_icon_ : small_icon_;
   HICON previous = slot;
   slot = icon;
   // Qt keeps one icon set per window and picks the size itself; the large one wins when both are set.
-  HICON shown = bigIcon_ != nullptr ? bigIcon_ : smallIcon_;
+  HICON shown = big_icon_ != nullptr ? big_icon_ : small_icon_;
   if (m_hWnd) m_hWnd->setWindowIcon(shown != nullptr ? *shown : QIcon());
   return previous;
 }
 
-HICON CWnd::GetIcon(BOOL bBigIcon) const { return bBigIcon ? bigIcon_ : smallIcon_; }
-
-int CWnd::MessageBox(const char* lpszText, const char* lpszCaption, UINT nType) {
-  std::string_view caption;
-  if (lpszCaption != nullptr) {
-    caption = lpszCaption;
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+  std::string_view shown_caption;
+  if (caption != nullptr) {
+    shown_caption = caption;
   } else if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pszAppName != nullptr) {
-    caption = app->m_pszAppName;
+    shown_caption = app->m_pszAppName;
   }
-  return quorvel::platform::MessageBox(GetSafeHwnd(), lpszText, caption, nType);
+  return quorvel::platform::MessageBox(GetSafeHwnd(), text, shown_caption, type);
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CWnd::SendMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   const MessageMapEntry* entry = FindMessageEntry(message, 0, 0);
-  if (entry == nullptr) return DefWindowProc(message, wParam, lParam);
+  if (entry == nullptr) return DefWindowProc(message, wparam, lparam);
   if (const auto* handler = std::get_if<CommandHandler>(&entry->handler)) {
     (this->*(*handler))();
     return 0;
@@ -128,10 +87,10 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return reinterpret_cast<LRESULT>((this->*std::get<IconQueryHandler>(entry->handler))());
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM) {
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wparam, LPARAM) {
   if (message == WM_ICONERASEBKGND && m_hWnd) {
-    // wParam carries the paint device context.
-    if (auto* painter = reinterpret_cast<QPainter*>(wParam)) {
+    // wparam carries the paint device context.
+    if (auto* painter = reinterpret_cast<QPainter*>(wparam)) {
       painter->fillRect(m_hWnd->rect(), m_hWnd->palette().window());
       return 1;
     }
@@ -141,47 +100,40 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM) {
 
 void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
 
-void CButton::SetCheck(int nCheck) {
-  if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd.data())) button->setChecked(nCheck == BST_CHECKED);
+void CButton::SetCheck(int check) {
+  if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd.data())) button->setChecked(check == BST_CHECKED);
 }
 
-int CButton::GetCheck() const {
-  const auto* button = qobject_cast<const QAbstractButton*>(m_hWnd.data());
-  return button != nullptr && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-  QWidget* control = pDX->m_pDlgWnd->GetControl(nIDC);
-  assert(control != nullptr && "DDX_Text: the dialog has no control with this ID");
-  if (control == nullptr) return;
-  if (pDX->m_bSaveAndValidate) {
-    value = GetControlText(control);
+void DDX_Text(CDataExchange* exchange, int id, CString& value) {
+  auto* edit = qobject_cast<QLineEdit*>(exchange->m_pDlgWnd->GetControl(id));
+  assert(edit != nullptr && "DDX_Text: the dialog has no edit control with this ID");
+  if (edit == nullptr) return;
+  if (exchange->m_bSaveAndValidate) {
+    value = FromQString(edit->text());
   } else {
-    SetControlText(control, value);
+    edit->setText(ToQString(value));
   }
 }
 
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
-  if (rControl.m_hWnd) return;
-  QWidget* control = pDX->m_pDlgWnd->GetControl(nIDC);
-  assert(control != nullptr && "DDX_Control: the dialog has no control with this ID");
-  rControl.Attach(control);
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+  if (control.m_hWnd) return;
+  QWidget* widget = exchange->m_pDlgWnd->GetControl(id);
+  assert(widget != nullptr && "DDX_Control: the dialog has no control with this ID");
+  control.Attach(widget);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : painter_(std::make_unique<QPainter>(pWnd->GetSafeHwnd())) {}
+CPaintDC::CPaintDC(CWnd* window) : painter_(std::make_unique<QPainter>(window->GetSafeHwnd())) {}
 
 CPaintDC::~CPaintDC() = default;
 
-BOOL CPaintDC::DrawIcon(int x, int y, HICON hIcon) {
-  if (hIcon == nullptr) return FALSE;
-  const int cx = GetSystemMetrics(SM_CXICON);
-  const int cy = GetSystemMetrics(SM_CYICON);
-  hIcon->paint(painter_.get(), x, y, cx, cy);
+BOOL CPaintDC::DrawIcon(int x, int y, HICON icon) {
+  if (icon == nullptr) return FALSE;
+  icon->paint(painter_.get(), x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
   return TRUE;
 }
 
-int GetSystemMetrics(int nIndex) {
-  switch (nIndex) {
+int GetSystemMetrics(int index) {
+  switch (index) {
     case SM_CXICON:
     case SM_CYICON:
       return QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);

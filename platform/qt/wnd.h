@@ -1,12 +1,10 @@
-// Windows as the toolkit's callers see them: CWnd wraps one Qt widget (its m_hWnd), routes window
-// messages through its message map, and reads and writes window text as UTF-8. Also the button object,
-// data exchange and the paint device context.
+// Windows as the toolkit's callers see them: CWnd wraps one Qt widget (its m_hWnd) and routes window
+// messages through its message map. Also the button object, data exchange and the paint device context.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
-#include <string_view>
 
 #include "platform/qt/cmd_target.h"
 #include "platform/qt/cstring.h"
@@ -33,44 +31,36 @@ class CWnd : public CCmdTarget {
   void Attach(HWND window);
 
   // The child control with the ID, or null.
-  HWND GetControl(int nID) const;
-  void SetWindowText(std::string_view text);
-  void GetWindowText(CString& text) const;
+  HWND GetControl(int id) const;
 
   BOOL IsIconic() const;
   void GetClientRect(CRect* rect) const;
   // Sets the large or small icon of the window and returns the previous one.
-  HICON SetIcon(HICON icon, BOOL bBigIcon);
-  HICON GetIcon(BOOL bBigIcon) const;
+  HICON SetIcon(HICON icon, BOOL big);
 
   // A box owned by this window; without a caption it shows the application title.
-  int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = MB_OK);
+  int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
   // Delivers a window message: the message map's handler, or the default handling.
-  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT SendMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 
  protected:
-  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam);
   // Default painting: Qt has drawn the background and the controls draw themselves.
   void OnPaint();
 
  private:
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
+  HICON big_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
 };
 
 // Gives a control the ID it is found by (dialog creation does this), and reads it back (0: none).
-void SetControlId(QWidget* control, int nID);
+void SetControlId(QWidget* control, int id);
 int GetControlId(const QWidget* control);
-
-// The text of any control kind: an edit's contents, a button's, label's or group box's caption.
-CString GetControlText(const QWidget* control);
-void SetControlText(QWidget* control, std::string_view text);
 
 class CButton : public CWnd {
  public:
-  void SetCheck(int nCheck);
-  int GetCheck() const;
+  void SetCheck(int check);
 };
 
 // Direction and dialog of one data exchange.
@@ -79,25 +69,25 @@ struct CDataExchange {
   CWnd* m_pDlgWnd;
 };
 
-// Copies the control's whole text into the field, or the field into the control.
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+// Copies the edit control's whole text into the field, or the field into the edit control.
+void DDX_Text(CDataExchange* exchange, int id, CString& value);
 // Attaches the object to the control, the first time only.
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 
 // A device context for painting a window; exists only while the window handles WM_PAINT.
 class CPaintDC {
  public:
-  explicit CPaintDC(CWnd* pWnd);
+  explicit CPaintDC(CWnd* window);
   ~CPaintDC();
   CPaintDC(const CPaintDC&) = delete;
   CPaintDC& operator=(const CPaintDC&) = delete;
 
   HDC GetSafeHdc() const { return painter_.get(); }
-  BOOL DrawIcon(int x, int y, HICON hIcon);
+  BOOL DrawIcon(int x, int y, HICON icon);
 
  private:
   std::unique_ptr<QPainter> painter_;
 };
 
 // SM_CXICON and SM_CYICON: the standard icon size.
-int GetSystemMetrics(int nIndex);
+int GetSystemMetrics(int index);

@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "platform/text_file.h"
 #include "test_files.h"
+#include "tests/support/fake_services.h"
 
 namespace quorvel {
 namespace {
@@ -28,6 +29,7 @@ using quorvel::testing::ReadBytes;
 using quorvel::testing::TempDir;
 using quorvel::testing::Visible;
 using quorvel::testing::WriteBytes;
+using quorvel::test::FakeServices;
 
 // Slot 0, never read; the name the dialog passes.
 const std::string kProgram = "Brinmoss.exe";
@@ -44,20 +46,6 @@ struct Mode {
 constexpr Mode kFloatToHex{"0", "0"};
 constexpr Mode kSingleHex{"1", "0"};
 constexpr Mode kDoubleHex{"1", "1"};
-
-// Records message boxes instead of showing them.
-class FakeServices final : public platform::Services {
- public:
-  int ShowMessageBox(const platform::MessageBoxRequest& request) override {
-    boxes.push_back(request);
-    return platform::kIdOk;
-  }
-  std::optional<std::string> PickFile(const platform::FilePickerRequest&) override { return std::nullopt; }
-  void OpenWithDefaultApplication(std::string_view) override {}
-  void Sleep(unsigned) override {}
-
-  std::vector<platform::MessageBoxRequest> boxes;
-};
 
 // Sends file descriptor 1 to a file for its lifetime; the routine writes with stdio, so stdout is
 // flushed on both sides of the switch.

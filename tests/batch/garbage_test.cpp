@@ -15,6 +15,7 @@
 #include "batch/batch_conversion.h"
 #include "platform/services.h"
 #include "test_files.h"
+#include "tests/support/fake_services.h"
 
 // Every allocation of this test program is counted, the routine's included.
 namespace {
@@ -34,18 +35,6 @@ namespace {
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
-
-class NoBoxes final : public platform::Services {
- public:
-  int ShowMessageBox(const platform::MessageBoxRequest&) override {
-    ++boxes;
-    return platform::kIdOk;
-  }
-  std::optional<std::string> PickFile(const platform::FilePickerRequest&) override { return std::nullopt; }
-  void OpenWithDefaultApplication(std::string_view) override {}
-  void Sleep(unsigned) override {}
-  int boxes = 0;
-};
 
 // The reads the routine makes of `input`: CR LF counts as LF, and a read stops after a line feed or
 // at 1023 bytes. Valid for inputs without the byte 0x1A.
@@ -114,8 +103,8 @@ class Garbage : public ::testing::Test {
   }
 
   TempDir dir_;
-  NoBoxes boxes_;
-  platform::ScopedServices installed_{boxes_};
+  test::FakeServices services_;
+  platform::ScopedServices installed_{services_};
   std::mt19937 random_{4242};
 };
 
@@ -148,7 +137,7 @@ TEST_F(Garbage, EveryLineReadGivesOneLineAndMemoryStaysFixed) {
       EXPECT_EQ(run.allocations, baseline) << c.what;
     }
   }
-  EXPECT_EQ(boxes_.boxes, 0);
+  EXPECT_TRUE(services_.boxes.empty());
 }
 
 // In double precision, a token over 16 bytes stops the run; shorter garbage converts like the rest.

@@ -15,16 +15,9 @@
 #include "batch/batch_conversion.h"
 #include "fuzz_support.h"
 #include "platform/services.h"
+#include "tests/support/fake_services.h"
 
 namespace {
-
-class SilentServices final : public quorvel::platform::Services {
- public:
-  int ShowMessageBox(const quorvel::platform::MessageBoxRequest&) override { return quorvel::platform::kIdOk; }
-  std::optional<std::string> PickFile(const quorvel::platform::FilePickerRequest&) override { return std::nullopt; }
-  void OpenWithDefaultApplication(std::string_view) override {}
-  void Sleep(unsigned) override {}
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,8 +33,10 @@ std::size_t Count(const std::string& haystack, const std::string& needle) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static SilentServices services;
+  static quorvel::test::FakeServices services;
   static quorvel::platform::ScopedServices installed(services);
+  services.boxes.clear();  // one run's boxes at a time, or a long fuzzing run would keep them all
+  services.calls.clear();
   static const std::string dir = [] {
     char pattern[] = "/tmp/quorvel-batch-fuzz-XXXXXX";
     return std::string(::mkdtemp(pattern));

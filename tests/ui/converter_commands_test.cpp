@@ -315,7 +315,7 @@ TEST(ConverterSingleValueCommands, DoubleTextOverSixteenBytesIsRefusedAndChanges
     const Outcome outcome = RunCommand(typed, [&](CConverterDlg& dialog) {
       owner = dialog.GetSafeHwnd();
       // A change made while the box is open stays: the command writes nothing back after it.
-      services.whileBoxIsOpen = [&] { EditOf(dialog, IDC_EDIT_SCIENTIFIC)->setText("while the box was open"); };
+      services.while_box_is_open = [&] { EditOf(dialog, IDC_EDIT_SCIENTIFIC)->setText("while the box was open"); };
       Click(dialog, IDC_BTN_DOUBLE_TO_FLOAT);
     });
     ASSERT_EQ(services.boxes.size(), 1u);
@@ -349,13 +349,16 @@ std::string ExpectedInitialFileName() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/*.txt";
 }
 
-void ExpectPickerSettings(const quorvel::platform::FilePickerRequest& picker, bool open, QWidget* owner) {
+// `input_file`: the save picker's, which it returns without asking whether to replace it.
+void ExpectPickerSettings(const quorvel::platform::FilePickerRequest& picker, bool open, QWidget* owner,
+                          const std::string& input_file) {
   EXPECT_EQ(picker.open, open);
   EXPECT_EQ(picker.default_extension, "txt");
   EXPECT_EQ(picker.initial_file_name, ExpectedInitialFileName());
   EXPECT_EQ(picker.filter, kFilter);
   EXPECT_EQ(picker.flags, static_cast<unsigned>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));
   EXPECT_EQ(picker.owner, owner);
+  EXPECT_EQ(picker.input_file, input_file);
 }
 
 class ConverterBatchCommands : public testing::Test {
@@ -398,12 +401,12 @@ TEST_F(ConverterBatchCommands, CancelledSavePickerConvertsAndOpensNothingAndWrit
     const Outcome outcome = RunCommand(typed, [&](CConverterDlg& dialog) {
       owner = dialog.GetSafeHwnd();
       // Undone by the write-back at the end of the command.
-      services_.whilePickerIsOpen = [&] { EditOf(dialog, IDC_EDIT_FILE_PATH)->setText("changed meanwhile"); };
+      services_.while_picker_is_open = [&] { EditOf(dialog, IDC_EDIT_FILE_PATH)->setText("changed meanwhile"); };
       Click(dialog, button);
     });
     EXPECT_EQ(services_.calls, std::vector<std::string>{"save picker"});
     ASSERT_EQ(services_.pickers.size(), 1u);
-    ExpectPickerSettings(services_.pickers[0], false, owner);
+    ExpectPickerSettings(services_.pickers[0], false, owner, input);
     ExpectTexts(outcome.shown, Overlay(Initial(), typed));
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"in.txt"});
     EXPECT_EQ(ReadBytes(input), "1.5\n");
@@ -438,7 +441,7 @@ TEST_F(ConverterBatchCommands, ArgumentVectorFollowsTheButtonTheRadioAndTheDecim
   for (const Case& c : cases) {
     const std::string output = PathOf(("out" + std::to_string(run++) + ".txt").c_str());
     SCOPED_TRACE(output);
-    services_.pickAnswer = output;
+    services_.pick_answer = output;
     RunCommand({{IDC_EDIT_FILE_PATH, input}, {IDC_EDIT_DECIMALS, c.decimals}}, [&](CConverterDlg& dialog) {
       Click(dialog, c.radio);
       Click(dialog, c.button);
@@ -451,7 +454,7 @@ TEST_F(ConverterBatchCommands, ConvertsAFileThenPausesAndOpensTheOutput) {
   const std::string input = PathOf("values.txt");
   const std::string output = PathOf("patterns.txt");
   WriteBytes(input, "-314.15926\r\n0.1\n");
-  services_.pickAnswer = output;
+  services_.pick_answer = output;
   const Texts typed = {{IDC_EDIT_FILE_PATH, input}};
   QWidget* owner = nullptr;
   const Outcome outcome = RunCommand(typed, [&](CConverterDlg& dialog) {
@@ -463,7 +466,7 @@ TEST_F(ConverterBatchCommands, ConvertsAFileThenPausesAndOpensTheOutput) {
             ";\t\t0.100000000;\t\t3fb999999999999a;\t\t3dcccccd;\r\n");
   EXPECT_EQ(services_.calls, (std::vector<std::string>{"save picker", "sleep 400", "open " + output}));
   ASSERT_EQ(services_.pickers.size(), 1u);
-  ExpectPickerSettings(services_.pickers[0], false, owner);
+  ExpectPickerSettings(services_.pickers[0], false, owner, input);
   EXPECT_EQ(ReadBytes(input), "-314.15926\r\n0.1\n");
   // The conversion changes no field.
   ExpectTexts(outcome.shown, Overlay(Initial(), typed));
@@ -474,7 +477,7 @@ TEST_F(ConverterBatchCommands, ConvertsAFileThenPausesAndOpensTheOutput) {
   const std::string decimals = PathOf("decimals.txt");
   WriteBytes(hexInput, "C073A28C5436B8FA\n");
   services_.calls.clear();
-  services_.pickAnswer = decimals;
+  services_.pick_answer = decimals;
   RunCommand({{IDC_EDIT_FILE_PATH, hexInput}}, [&](CConverterDlg& dialog) {
     Click(dialog, IDC_RADIO_DOUBLE);
     Click(dialog, IDC_BTN_CODE_FILE_TO_FLOAT);
@@ -490,7 +493,7 @@ TEST_F(ConverterBatchCommands, RelativeInputPathIsTheCurrentFolders) {
   std::filesystem::current_path(folder_.path().toStdString());
   WriteBytes("aaa.txt", "2\n");
   const std::string output = PathOf("out.txt");
-  services_.pickAnswer = output;
+  services_.pick_answer = output;
   RunCommand({}, [&](CConverterDlg& dialog) { Click(dialog, IDC_BTN_FLOAT_FILE_TO_CODE); });
   std::filesystem::current_path(previous);
   EXPECT_EQ(ReadBytes(output), ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n");
@@ -541,7 +544,7 @@ TEST_F(ConverterBatchCommands, EveryRefusalShowsItsBoxAndOpensOnlyWhatTheRunWrot
     WriteBytes(out, kept);
     services_.calls.clear();
     services_.boxes.clear();
-    services_.pickAnswer = c.output;
+    services_.pick_answer = c.output;
     const std::string input = c.input_path.empty() ? in : c.input_path;
     RunCommand({{IDC_EDIT_FILE_PATH, input}}, [&](CConverterDlg& dialog) {
       Click(dialog, IDC_RADIO_DOUBLE);
@@ -581,17 +584,17 @@ TEST_F(ConverterBatchCommands, BrowseSetsThePathWhenConfirmedAndKeepsTheTypedOne
     SCOPED_TRACE(c.what);
     services_.calls.clear();
     services_.pickers.clear();
-    services_.pickAnswer = c.answer;
+    services_.pick_answer = c.answer;
     const Texts typed = {{IDC_EDIT_FILE_PATH, "typed by hand.txt"}, {IDC_EDIT_FLOAT, "2.5"}};
     QWidget* owner = nullptr;
     const Outcome outcome = RunCommand(typed, [&](CConverterDlg& dialog) {
       owner = dialog.GetSafeHwnd();
-      services_.whilePickerIsOpen = [&] { EditOf(dialog, IDC_EDIT_FILE_PATH)->setText("changed meanwhile"); };
+      services_.while_picker_is_open = [&] { EditOf(dialog, IDC_EDIT_FILE_PATH)->setText("changed meanwhile"); };
       Click(dialog, IDC_BTN_BROWSE);
     });
     EXPECT_EQ(services_.calls, std::vector<std::string>{"open picker"});
     ASSERT_EQ(services_.pickers.size(), 1u);
-    ExpectPickerSettings(services_.pickers[0], true, owner);
+    ExpectPickerSettings(services_.pickers[0], true, owner, "");
     ExpectTexts(outcome.shown, Overlay(Overlay(Initial(), typed), {{IDC_EDIT_FILE_PATH, c.shown}}));
     ExpectTexts(outcome.held, outcome.shown);
   }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/dialog_font.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/converter_dlg.h"
 #include "ui/resource.h"
@@ -158,6 +157,14 @@ const ControlCase kControls[] = {
     {Kind::Edit, 1001, "", 83, 74, 62, 17},
 };
 
+// The caption of a button, label or group box.
+std::string TextOf(const QWidget* widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().toStdString();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().toStdString();
+  if (const auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title().toStdString();
+  return {};
+}
+
 bool IsKind(const QWidget* widget, Kind kind) {
   switch (kind) {
     case Kind::Button: return qobject_cast<const QPushButton*>(widget) != nullptr;
@@ -173,11 +180,9 @@ TEST(ConverterDlgTemplate, CreatesTheTwentySevenControlsInOrderWithTheirKindsTex
   CConverterDlg dialog;
   QList<QWidget*> children;
   BaseUnits units;
-  BaseUnits fontUnits;
   RunModal(dialog, [&] {
     children = dialog.GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     units = dialog.GetDialogBaseUnits();
-    fontUnits = MeasureBaseUnits(dialog.GetSafeHwnd()->font());
     // Read everything while the window exists.
     for (std::size_t i = 0; i < std::size(kControls) && static_cast<qsizetype>(i) < children.size(); ++i) {
       const ControlCase& c = kControls[i];
@@ -186,7 +191,7 @@ TEST(ConverterDlgTemplate, CreatesTheTwentySevenControlsInOrderWithTheirKindsTex
       EXPECT_EQ(GetControlId(widget), c.id);
       EXPECT_TRUE(IsKind(widget, c.kind));
       if (c.kind != Kind::Edit) {
-        EXPECT_EQ(GetControlText(widget), c.text);
+        EXPECT_EQ(TextOf(widget), c.text);
       }
       const CRect expected = MapDialogUnits(c.x, c.y, c.cx, c.cy, units);
       EXPECT_EQ(widget->geometry(), QRect(expected.left, expected.top, expected.Width(), expected.Height()));
@@ -194,9 +199,9 @@ TEST(ConverterDlgTemplate, CreatesTheTwentySevenControlsInOrderWithTheirKindsTex
     }
   });
   ASSERT_EQ(children.size(), 27);
-  EXPECT_EQ(units, fontUnits) << "the dialog font places the controls";
-  EXPECT_GT(units.cx, 0);
-  EXPECT_GT(units.cy, 0);
+  // SimSun's 9-point metrics at 96 dpi, which AR PL UMing (installed by scripts/deps.sh) shares: the
+  // window is 641 x 458 pixels, as on the original platform.
+  EXPECT_EQ(units, (BaseUnits{6, 12})) << "the dialog font places the controls";
 }
 
 TEST(ConverterDlgTemplate, OnlyTheUnsignedAndScientificEditsAreReadOnly) {
@@ -355,15 +360,35 @@ TEST(ConverterDlgKeyboard, EnterInAnEditOrOnARadioEndsWithIdOkAfterCopyingTheCon
   }
 }
 
+// Enter on a push button runs that button's command, and the dialog stays open.
 TEST(ConverterDlgKeyboard, EnterOnACommandButtonClicksItWithoutEndingTheDialog) {
-  for (const int button : {IDC_BTN_TO_HEX, IDC_BTN_BROWSE, IDC_BTN_CODE_CONVERT}) {
-    SCOPED_TRACE(button);
+  struct Case {
+    int button;
+    int typed_into;
+    const char* typed;
+    CString CConverterDlg::*field;  // the field the command writes
+    const char* written;
+  };
+  const Case cases[] = {
+      {IDC_BTN_TO_HEX, IDC_EDIT_FLOAT, "0.1", &CConverterDlg::m_strDoubleHex, "3FB999999999999A"},
+      {IDC_BTN_BROWSE, IDC_EDIT_FILE_PATH, "typed.txt", &CConverterDlg::m_strFilePath, "/data/picked.txt"},
+      {IDC_BTN_CODE_CONVERT, IDC_EDIT_MACHINE_CODE, "1A", &CConverterDlg::m_strSignedInt, "26"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    quorvel::test::FakeServices services;
+    services.pick_answer = "/data/picked.txt";
+    const quorvel::platform::ScopedServices installed(services);
     CConverterDlg dialog;
+    std::string shown;
     const INT_PTR result = RunModal(dialog, [&] {
-      dialog.GetControl(button)->setFocus(Qt::TabFocusReason);
+      EditOf(dialog, c.typed_into)->setText(QString::fromUtf8(c.typed));
+      dialog.GetControl(c.button)->setFocus(Qt::TabFocusReason);
       PressKey(dialog, Qt::Key_Return);
+      shown = (dialog.*c.field);
     });
     EXPECT_EQ(result, kLeftOpen);
+    EXPECT_EQ(shown, c.written);
   }
 }
 

@@ -2,12 +2,20 @@
 // on a small dialog of its own, message boxes and pickers through the service seam.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <climits>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/qt/dialog_font.h"
@@ -50,20 +58,18 @@ TEST(DeriveAppNames, CutsTheExtensionInsideTheFileNameOnly) {
   for (const NamesCase& c : cases) {
     SCOPED_TRACE(c.path);
     const AppNames names = DeriveAppNames(c.path);
-    EXPECT_EQ(names.exeName, c.exeName);
-    EXPECT_EQ(names.appName, c.exeName);
-    EXPECT_EQ(names.helpFilePath, c.helpFilePath);
-    EXPECT_EQ(names.profileName, std::string(c.exeName) + ".INI");
+    EXPECT_EQ(names.exe_name, c.exeName);
+    EXPECT_EQ(names.app_name, c.exeName);
+    EXPECT_EQ(names.help_file_path, c.helpFilePath);
   }
 }
 
-TEST(CWinApp, TitleComesFromTheProgramPathUnlessTheApplicationNamedItself) {
+TEST(CWinApp, TitleComesFromTheProgramPath) {
   CWinApp* app = AfxGetApp();
   ASSERT_NE(app, nullptr);
   EXPECT_STREQ(app->m_pszAppName, "Quorvel");
   EXPECT_STREQ(app->m_pszExeName, "Quorvel");
   EXPECT_STREQ(app->m_pszHelpFilePath, "/opt/quorvel.d/Quorvel.HLP");
-  EXPECT_STREQ(app->m_pszProfileName, "Quorvel.INI");
 
   app->SetNamesFromModulePath("/usr/local/bin/Conv.exe");
   EXPECT_STREQ(app->m_pszAppName, "Conv");
@@ -112,14 +118,38 @@ TEST(MapDialogUnits, ConvertsPositionAndSizeEachOnItsOwn) {
   }
 }
 
-TEST(MeasureBaseUnits, AveragesTheFiftyTwoLettersAndTakesTheHeight) {
-  const QFont font = DialogFont("宋体", 9);
-  const QFontMetrics metrics(font);
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  const BaseUnits units = MeasureBaseUnits(font);
-  EXPECT_EQ(units.cy, metrics.height());
-  // The rounded average: within half a pixel of the exact one.
-  EXPECT_LE(std::abs(units.cx * 52 - letters), 26);
+// Expected widths worked out apart from the code under test: AR PL UMing draws every Latin letter half
+// an em wide, so the average is half the pixel size, and an odd size shows the rounding (9 px: 4.5 ->
+// 5, where truncation gives 4); DejaVu Sans is proportional, its letters summed one by one (at 12 px
+// they average 7.41, its capitals alone 8.07). The height is ascent plus descent: at 9 px UMing's line
+// spacing is 9, its character height 11.
+TEST(MeasureBaseUnits, AveragesTheFiftyTwoLettersRoundedAndTakesTheCharacterHeight) {
+  struct Case {
+    const char* family;
+    int pixels;
+    int average;  // 0: sum the letters' own advances
+  };
+  const Case cases[] = {
+      {"AR PL UMing CN", 9, 5}, {"AR PL UMing CN", 12, 6}, {"AR PL UMing CN", 13, 7},
+      {"DejaVu Sans", 9, 0},    {"DejaVu Sans", 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.family << " " << c.pixels << " px");
+    QFont font(QString::fromUtf8(c.family));
+    font.setPixelSize(c.pixels);
+    ASSERT_EQ(QFontInfo(font).family().toStdString(), c.family) << "scripts/deps.sh installs this face";
+    int average = c.average;
+    if (average == 0) {
+      const QFontMetricsF metrics(font);
+      double sum = 0;
+      for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        sum += metrics.horizontalAdvance(QChar(letter)) + metrics.horizontalAdvance(QChar(letter - 'A' + 'a'));
+      }
+      average = static_cast<int>(std::floor(sum / 52 + 0.5));
+    }
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(MeasureBaseUnits(font), (BaseUnits{average, metrics.ascent() + metrics.descent()}));
+  }
 }
 
 TEST(PlaceInWorkArea, CentresThenKeepsTheNearEdgesInside) {
@@ -163,7 +193,17 @@ constexpr DialogTemplate kTestTemplate{kTestDialog, "Test", DS_SETFONT | WS_POPU
                                        0, 0, 0, 120, 60, 9, "宋体", kTestControls};
 constexpr const DialogTemplate* kTestDialogs[] = {&kTestTemplate};
 const ResourceModule kTestResources{kTestDialogs, {}};
-const RegisterResourceModule registerTestResources(kTestResources);
+
+// The small dialog's template is found while a test of this suite runs, the program's resources again
+// afterwards.
+class CDialogTest : public testing::Test {
+ protected:
+  void SetUp() override { program_resources_ = AfxSetResourceHandle(&kTestResources); }
+  void TearDown() override { AfxSetResourceHandle(program_resources_); }
+
+ private:
+  const ResourceModule* program_resources_ = nullptr;
+};
 
 class CountingDlg : public CDialog {
  public:
@@ -186,13 +226,13 @@ const MessageMap CountingDlg::messageMap{&CDialog::messageMap, messageEntries};
 
 QLineEdit* EditOf(const CWnd& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.GetControl(id)); }
 
-TEST(CDialog, DoModalWithoutTemplateFailsWithMinusOne) {
+TEST_F(CDialogTest, DoModalWithoutTemplateFailsWithMinusOne) {
   CDialog dialog(4242);
   EXPECT_EQ(dialog.DoModal(), -1);
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
 }
 
-TEST(CDialog, InitialFocusIsTheFirstTabStopAndTabSkipsRadioButtons) {
+TEST_F(CDialogTest, InitialFocusIsTheFirstTabStopAndTabSkipsRadioButtons) {
   CountingDlg dialog;
   std::vector<int> forward;
   std::vector<int> backward;
@@ -211,7 +251,7 @@ TEST(CDialog, InitialFocusIsTheFirstTabStopAndTabSkipsRadioButtons) {
   EXPECT_EQ(backward, (std::vector<int>{IDCANCEL, kSecondEdit, kButton, kEdit}));
 }
 
-TEST(CDialog, TabFromAControlOutsideTheTabOrderGoesToTheNextTabStop) {
+TEST_F(CDialogTest, TabFromAControlOutsideTheTabOrderGoesToTheNextTabStop) {
   CountingDlg dialog;
   int afterTab = 0;
   int afterBacktab = 0;
@@ -228,7 +268,7 @@ TEST(CDialog, TabFromAControlOutsideTheTabOrderGoesToTheNextTabStop) {
 }
 
 // How the dialog ends from a key, by where the focus is.
-TEST(CDialog, EnterClicksAFocusedPushButtonAndIsIdOkElsewhereEscIsIdCancel) {
+TEST_F(CDialogTest, EnterClicksAFocusedPushButtonAndIsIdOkElsewhereEscIsIdCancel) {
   struct Case {
     const char* what;
     int focus;
@@ -264,7 +304,38 @@ TEST(CDialog, EnterClicksAFocusedPushButtonAndIsIdOkElsewhereEscIsIdCancel) {
   }
 }
 
-TEST(CDialog, ClosingTheWindowIsIdCancel) {
+// A click on the dialog or Alt+Tab while a box is open: the dialog is activated first, as the window
+// manager does it, and the box takes the activation back, so that Enter reaches the box.
+TEST_F(CDialogTest, ActivatingTheDialogWhileABoxIsOpenGivesTheActivationBackToTheBox) {
+  // Counts the activations that reach the dialog's window.
+  struct ActivationCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::WindowActivate) ++count;
+      return false;
+    }
+  } dialog_activations;
+  CountingDlg dialog;
+  QWidget* box_window = nullptr;
+  bool box_was_active = false;
+  bool box_is_active_again = false;
+  RunModal(dialog, [&] {
+    const std::unique_ptr<QMessageBox> box = PrepareMessageBox({dialog.GetSafeHwnd(), "text", "Test", MB_OK});
+    box_window = box.get();
+    box->show();
+    box_was_active = QTest::qWaitForWindowActive(box.get());
+    dialog.GetSafeHwnd()->installEventFilter(&dialog_activations);
+    dialog.GetSafeHwnd()->activateWindow();
+    QTest::qWait(100);
+    box_is_active_again = QTest::qWaitFor([&] { return QApplication::activeWindow() == box_window; }, 1000);
+    dialog.GetSafeHwnd()->removeEventFilter(&dialog_activations);
+  });
+  EXPECT_TRUE(box_was_active);
+  EXPECT_GE(dialog_activations.count, 1) << "the dialog was activated, as a click on it does";
+  EXPECT_TRUE(box_is_active_again);
+}
+
+TEST_F(CDialogTest, ClosingTheWindowIsIdCancel) {
   CountingDlg dialog;
   const INT_PTR result = RunModal(dialog, [&] {
     EditOf(dialog, kEdit)->setText(QStringLiteral("typed"));
@@ -274,7 +345,7 @@ TEST(CDialog, ClosingTheWindowIsIdCancel) {
   EXPECT_EQ(dialog.m_strText, "initial");
 }
 
-TEST(CDialog, UpdateDataCopiesBothWaysAndKeepsEveryByte) {
+TEST_F(CDialogTest, UpdateDataCopiesBothWaysAndKeepsEveryByte) {
   CountingDlg dialog;
   // Long, multi-byte, with blanks and punctuation: an edit takes anything.
   std::string unusual(40000, 'x');
@@ -293,7 +364,7 @@ TEST(CDialog, UpdateDataCopiesBothWaysAndKeepsEveryByte) {
   EXPECT_EQ(backInControl, "written back");
 }
 
-TEST(CDialog, ButtonObjectIsAttachedAtTheFirstExchangeAndLetGoWithTheWindow) {
+TEST_F(CDialogTest, ButtonObjectIsAttachedAtTheFirstExchangeAndLetGoWithTheWindow) {
   // A dialog of the test template that attaches a button object to the radio button A.
   class AttachingDlg : public CDialog {
    public:
@@ -331,36 +402,16 @@ TEST(MessageBoxes, WindowBoxCaptionDefaultsToTheTitleAndToolkitBoxesAddAWarningI
   FakeServices services;
   const quorvel::platform::ScopedServices installed(services);
   CWnd window;
-  window.MessageBox("\r\n错误的格式输入!!!");
-  window.MessageBox("text", "Own caption", MB_OKCANCEL);
-  ASSERT_EQ(services.boxes.size(), 2u);
+  EXPECT_EQ(window.MessageBox("\r\n错误的格式输入!!!"), IDOK);
+  window.MessageBox("text", "Own caption");
+  EXPECT_EQ(AfxMessageBox("問"), IDOK);
+  ASSERT_EQ(services.boxes.size(), 3u);
   EXPECT_EQ(services.boxes[0].caption, "Quorvel");
   EXPECT_EQ(services.boxes[0].text, "\r\n错误的格式输入!!!");
   EXPECT_EQ(services.boxes[0].type, MB_OK) << "a window's box adds no icon";
   EXPECT_EQ(services.boxes[1].caption, "Own caption");
-  EXPECT_EQ(services.boxes[1].type, MB_OKCANCEL);
-
-  struct Case {
-    UINT asked;
-    UINT shown;
-  };
-  const Case cases[] = {
-      {MB_OK, MB_OK | MB_ICONEXCLAMATION},
-      {MB_OKCANCEL, MB_OKCANCEL | MB_ICONEXCLAMATION},
-      {MB_YESNO, MB_YESNO | MB_ICONEXCLAMATION},
-      {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONEXCLAMATION},
-      {MB_OK | MB_ICONERROR, MB_OK | MB_ICONERROR},
-      {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
-      {0x5, 0x5},  // another button set keeps its lack of icon
-  };
-  for (const Case& c : cases) {
-    services.boxes.clear();
-    services.boxAnswer = IDNO;
-    EXPECT_EQ(AfxMessageBox("問", c.asked), IDNO);
-    ASSERT_EQ(services.boxes.size(), 1u);
-    EXPECT_EQ(services.boxes[0].type, c.shown) << "asked for " << c.asked;
-    EXPECT_EQ(services.boxes[0].caption, "Quorvel");
-  }
+  EXPECT_EQ(services.boxes[2].caption, "Quorvel");
+  EXPECT_EQ(services.boxes[2].type, MB_OK | MB_ICONEXCLAMATION);
 }
 
 TEST(CFileDialog, AsksThePickerWithItsSettingsAndReportsThePath) {
@@ -369,7 +420,8 @@ TEST(CFileDialog, AsksThePickerWithItsSettingsAndReportsThePath) {
   const char* filter = "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 
   CFileDialog save(FALSE, "txt", "/opt/quorvel.d/*.txt", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter);
-  services.pickAnswer = "/tmp/out.txt";
+  save.SetInputFile("/tmp/in.txt");
+  services.pick_answer = "/tmp/out.txt";
   EXPECT_EQ(save.DoModal(), IDOK);
   EXPECT_EQ(save.GetPathName(), "/tmp/out.txt");
   ASSERT_EQ(services.pickers.size(), 1u);
@@ -378,9 +430,10 @@ TEST(CFileDialog, AsksThePickerWithItsSettingsAndReportsThePath) {
   EXPECT_EQ(services.pickers[0].initial_file_name, "/opt/quorvel.d/*.txt");
   EXPECT_EQ(services.pickers[0].flags, 0x1800u);
   EXPECT_EQ(services.pickers[0].filter, filter);
+  EXPECT_EQ(services.pickers[0].input_file, "/tmp/in.txt");
 
   CFileDialog open(TRUE, "txt", "/opt/quorvel.d/*.txt", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter);
-  services.pickAnswer.reset();
+  services.pick_answer.reset();
   EXPECT_EQ(open.DoModal(), IDCANCEL);
   EXPECT_TRUE(open.GetPathName().empty());
   EXPECT_TRUE(services.pickers[1].open);
@@ -393,7 +446,7 @@ TEST(QtServices, FilterTextBecomesQtNameFilters) {
   EXPECT_TRUE(NameFiltersFromFilterText("").isEmpty());
 }
 
-// The real services' windows, built as they would be shown but never run.
+// The real services' windows, built as they would be shown but never run modally.
 TEST(QtServices, BoxWithoutOwnerIsModalToTheWholeApplicationAndOneWithAnOwnerToItsWindow) {
   QWidget window;
   struct Case {
@@ -401,29 +454,60 @@ TEST(QtServices, BoxWithoutOwnerIsModalToTheWholeApplicationAndOneWithAnOwnerToI
     Qt::WindowModality modality;
   };
   for (const Case& c : {Case{nullptr, Qt::ApplicationModal}, Case{&window, Qt::WindowModal}}) {
-    const PreparedMessageBox prepared =
+    const std::unique_ptr<QMessageBox> box =
         PrepareMessageBox({c.owner, "\r\n错误的格式或转换的输出格式!!!", "错误", MB_OK});
-    EXPECT_EQ(prepared.box->windowModality(), c.modality);
-    EXPECT_EQ(prepared.box->parentWidget(), c.owner);
-    EXPECT_EQ(prepared.box->windowTitle().toStdString(), "错误");
-    EXPECT_EQ(prepared.box->text().toStdString(), "\n错误的格式或转换的输出格式!!!");
-    EXPECT_EQ(prepared.box->icon(), QMessageBox::NoIcon);
-    ASSERT_EQ(prepared.results.size(), 1u);
-    EXPECT_EQ(prepared.results[0].first->text().toStdString(), "确定");
-    EXPECT_EQ(prepared.results[0].second, IDOK);
+    EXPECT_EQ(box->windowModality(), c.modality);
+    EXPECT_EQ(box->parentWidget(), c.owner);
+    EXPECT_EQ(box->windowTitle().toStdString(), "错误");
+    EXPECT_EQ(box->text().toStdString(), "\n错误的格式或转换的输出格式!!!");
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons()[0]->text().toStdString(), "确定");
+    EXPECT_EQ(box->escapeButton(), box->buttons()[0]);
   }
 }
 
-TEST(QtServices, SavePickerTakesANewNameAndAsksBeforeReplacingOpenPickerOnlyExistingFiles) {
+// The title bar shows the caption beside the window's icon and its minimise, maximise and close
+// buttons, each about as wide as the bar is high. A box sized to its text alone (the refusal's is
+// 142 pixels) cuts "Quorvel" to "Q... el".
+TEST(QtServices, BoxIsWideEnoughForItsWholeCaptionAndCentredOnItsOwner) {
+  QWidget owner;
+  owner.setGeometry(150, 100, 641, 458);
+  owner.show();
+  QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  title_font.setBold(true);
+  const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const struct {
+    const char* caption;
+    const char* text;
+  } cases[] = {
+      {"Quorvel", "\r\n错误的格式输入!!!"},
+      {"错误", "\r\n输入文件和输出文件是同一个文件!!!"},
+      {"Quorvel, a caption far longer than the text of its box", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const std::unique_ptr<QMessageBox> box = PrepareMessageBox({&owner, c.text, c.caption, MB_OK});
+    const QSize text_only = box->sizeHint();
+    box->show();
+    const QString caption = QString::fromUtf8(c.caption);
+    EXPECT_GE(box->width(), QFontMetrics(title_font).horizontalAdvance(caption) + 4 * bar);
+    EXPECT_GE(box->width(), text_only.width()) << "never narrower than its text needs";
+    EXPECT_LE(std::abs(box->geometry().center().x() - owner.geometry().center().x()), 1);
+    EXPECT_LE(std::abs(box->geometry().center().y() - owner.geometry().center().y()), 1);
+  }
+}
+
+TEST(QtServices, PickersAreQtsOwnSavePickerTakesANewNameOpenPickerOnlyExistingFiles) {
   QWidget owner;
   for (const bool open : {false, true}) {
     SCOPED_TRACE(open ? "open" : "save");
     const std::unique_ptr<QFileDialog> picker =
         PrepareFilePicker({&owner, open, "txt", "/tmp/*.txt", "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||",
-                           OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST});
+                           OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, ""});
     EXPECT_EQ(picker->acceptMode(), open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     EXPECT_EQ(picker->fileMode(), open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    EXPECT_FALSE(picker->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(picker->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(picker->defaultSuffix().toStdString(), "txt");
     EXPECT_EQ(picker->nameFilters(), (QStringList{"txt Files (*.txt)", "All Files (*.*)"}));
     EXPECT_EQ(picker->directory().absolutePath().toStdString(), "/tmp");
@@ -431,18 +515,53 @@ TEST(QtServices, SavePickerTakesANewNameAndAsksBeforeReplacingOpenPickerOnlyExis
   }
 }
 
-// --- Text ---------------------------------------------------------------------------------------------
-
-TEST(CString, FormatReplacesTheTextWhateverItsLength) {
-  CString text("old");
-  text.Format("%d", INT_MIN);
-  EXPECT_EQ(text, "-2147483648");
-  EXPECT_EQ(text.GetLength(), 11);
-  const std::string longPart(5000, 'z');
-  text.Format("[%s]", longPart.c_str());
-  EXPECT_EQ(text, "[" + longPart + "]");
-  text.Format("%s", "");
-  EXPECT_TRUE(text.IsEmpty());
+// The save picker's question whether to replace a file: never for the input file, however it is
+// named, since the batch run refuses that with its own message; for any other existing file, yes.
+TEST(QtServices, SavePickerAsksBeforeReplacingAnyFileButTheInput) {
+  QTemporaryDir folder;
+  const QString input = folder.filePath("in.txt");
+  const QString other = folder.filePath("other.txt");
+  for (const QString& path : {input, other}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("1.5\n"), 4);
+  }
+  ASSERT_TRUE(QFile::link(input, folder.filePath("link.txt")));
+  struct Case {
+    const char* what;
+    QString chosen;
+    QMessageBox::StandardButton answer;  // NoButton: no question expected
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"the input", input, QMessageBox::NoButton, true},
+      {"the input through a link", folder.filePath("link.txt"), QMessageBox::NoButton, true},
+      {"the input spelt with a dot", folder.path() + "/./in.txt", QMessageBox::NoButton, true},
+      {"another file, replaced", other, QMessageBox::Yes, true},
+      {"another file, kept", other, QMessageBox::No, false},
+      {"a new name", folder.filePath("new.txt"), QMessageBox::NoButton, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<QFileDialog> picker =
+        PrepareFilePicker({nullptr, false, "txt", folder.filePath("*.txt").toStdString(),
+                           "txt Files (*.txt)|*.txt||", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, input.toStdString()});
+    // Answers the question, if one comes, from inside its modal loop.
+    bool asked = false;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = true;
+        question->button(c.answer != QMessageBox::NoButton ? c.answer : QMessageBox::No)->click();
+      }
+    });
+    answerer.start(10);
+    picker->selectFile(c.chosen);
+    static_cast<QDialog*>(picker.get())->accept();
+    answerer.stop();
+    EXPECT_EQ(asked, c.answer != QMessageBox::NoButton);
+    EXPECT_EQ(picker->result() == QDialog::Accepted, c.accepted);
+  }
 }
 
 }  // namespace

@@ -1,59 +1,19 @@
-// What the UI tests share: fake services that record every call, a driver that runs a modal dialog
-// under a script (with a watchdog, so that no test can hang on a window), and key presses.
+// What the UI tests share: a driver that runs a modal dialog under a script (with a watchdog, so that
+// no test can hang on a window), key presses, and the fake services of every test.
 #pragma once
 
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <ostream>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/qt/toolkit.h"
-#include "platform/services.h"
+#include "tests/support/fake_services.h"
 
 namespace quorvel::test {
 
 // The program path the tests' application object takes its names from: a folder with a dot in it.
 inline constexpr char kModulePath[] = "/opt/quorvel.d/Quorvel";
-
-class FakeServices final : public quorvel::platform::Services {
- public:
-  int ShowMessageBox(const quorvel::platform::MessageBoxRequest& request) override {
-    boxes.push_back(request);
-    calls.push_back("box " + request.caption);
-    if (whileBoxIsOpen) whileBoxIsOpen();
-    return boxAnswer;
-  }
-  std::optional<std::string> PickFile(const quorvel::platform::FilePickerRequest& request) override {
-    pickers.push_back(request);
-    calls.emplace_back(request.open ? "open picker" : "save picker");
-    if (whilePickerIsOpen) whilePickerIsOpen();
-    return pickAnswer;
-  }
-  void OpenWithDefaultApplication(std::string_view path) override {
-    opened.emplace_back(path);
-    calls.push_back("open " + std::string(path));
-  }
-  void Sleep(unsigned milliseconds) override {
-    sleeps.push_back(milliseconds);
-    calls.push_back("sleep " + std::to_string(milliseconds));
-  }
-
-  std::vector<quorvel::platform::MessageBoxRequest> boxes;
-  int boxAnswer = quorvel::platform::kIdOk;
-  std::vector<quorvel::platform::FilePickerRequest> pickers;
-  std::optional<std::string> pickAnswer;
-  std::vector<std::string> opened;
-  std::vector<unsigned> sleeps;
-  // Every call above in order: "box <caption>", "open picker", "save picker", "open <path>", "sleep <ms>".
-  std::vector<std::string> calls;
-  // Run while a box or a picker is open: a test changes a control there to see whether the command
-  // writes its fields back afterwards.
-  std::function<void()> whileBoxIsOpen;
-  std::function<void()> whilePickerIsOpen;
-};
 
 // DoModal's result when the script left the dialog open.
 inline constexpr INT_PTR kLeftOpen = 4711;
@@ -99,6 +59,7 @@ inline void PressKey(const CWnd& dialog, Qt::Key key, Qt::KeyboardModifiers modi
 }  // namespace quorvel::test
 
 // Readable failures for the toolkit's geometry types.
+inline void PrintTo(const BaseUnits& units, std::ostream* out) { *out << units.cx << " x " << units.cy; }
 inline void PrintTo(const CPoint& point, std::ostream* out) { *out << "(" << point.x << ", " << point.y << ")"; }
 inline void PrintTo(const CRect& rect, std::ostream* out) {
   *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Under a real X server and window manager (openbox on Xvfb): with the refusal box open, a click on the
+# dialog must leave the keyboard with the box, so that Enter closes the box.
+# Usage: xvfb-run -a box_focus_test.sh PATH/TO/Quorvel
+#
+# Now and then openbox leaves a window unmanaged that was mapped while it was busy (about one start in
+# twenty here); the dialog then never gets the focus. Such a start is tried again, at most three
+# times. What the test checks, after the click, is never tried again.
+set -uo pipefail
+program=$1
+# The X server of xvfb-run, whatever platform the other tests chose for Qt.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Polls `condition` (a command) for up to 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+shows() { [[ -n "$(visible "$1")" ]]; }
+gone() { [[ -z "$(visible "$1")" ]]; }
+# openbox announces itself before it manages windows: maps a probe window and waits for it to show.
+manages_windows() {
+  xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
+  local probe=$! shown=1
+  for _ in $(seq 20); do
+    if xdotool search --onlyvisible --classname quorvel-probe >/dev/null 2>&1; then shown=0; break; fi
+    sleep 0.1
+  done
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
+  return "$shown"
+}
+
+wm= pid=
+stop() {
+  kill $pid $wm 2>/dev/null
+  wait $pid $wm 2>/dev/null
+  wm= pid=
+}
+trap stop EXIT
+
+# Returns 0 when the box kept the focus, 1 when it did not, 2 when the start went wrong.
+attempt() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  wait_for manages_windows || { echo "openbox does not manage windows"; return 2; }
+  "$program" &
+  pid=$!
+  wait_for shows '^Quorvel by Tavrenko$' || { echo "the dialog did not show"; return 2; }
+  local dialog box
+  dialog=$(visible '^Quorvel by Tavrenko$')
+  wait_for active_is "$dialog" || { echo "the dialog did not get the focus"; return 2; }
+
+  # From "取消" to the double-precision pattern (1005), a 17-byte text, then its "转浮点" (1007).
+  xdotool key Tab Tab Tab Tab ctrl+a
+  xdotool type --delay 10 '0x123456789ABCDEF'
+  xdotool key Tab Tab space
+  wait_for shows '^Quorvel$' || { echo "the refusal box did not show"; return 2; }
+  box=$(visible '^Quorvel$')
+  wait_for active_is "$box" || { echo "the box did not get the focus"; return 2; }
+
+  # A click on the dialog's own background, beside its first control. The window manager activates
+  # the dialog; the box must take the activation back.
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool mousemove $((X + 4)) $((Y + 4)) click 1
+  sleep 1
+  if ! active_is "$box"; then
+    echo "FAIL: after a click on the dialog the focus is on '$(xdotool getactivewindow getwindowname)', not on the box"
+    return 1
+  fi
+  xdotool key Return
+  wait_for gone '^Quorvel$' || { echo "FAIL: Enter did not close the box"; return 1; }
+  echo "the box kept the focus and Enter closed it"
+  # Esc ends the dialog and the program, which then exits on its own.
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  return 0
+}
+
+for try in 1 2 3; do
+  attempt
+  result=$?
+  stop
+  [[ $result -ne 2 ]] && exit "$result"
+  echo "(start $try went wrong; trying again)"
+done
+echo "FAIL: three starts went wrong"
+exit 1
