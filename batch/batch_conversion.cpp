@@ -25,10 +25,11 @@ class Diagnostics {
     used_ += text.size();
   }
 
-  // The same for a text of at most kShortText bytes, copied as a block of that size: a line per input
-  // line, so no length-dependent copy.
-  static constexpr std::size_t kShortText = 48;
+  // The same for a line per input line: a text of at most kShortText bytes is copied as a block of
+  // that size, readable from `text.data()` on, so no length-dependent copy.
+  static constexpr std::size_t kShortText = 32;
   void SayShort(std::string_view text) {
+    if (text.size() > kShortText) return Say(text);
     if (sizeof buffer_ - used_ < kShortText) HandOver();
     std::memcpy(buffer_ + used_, text.data(), kShortText);
     used_ += text.size();

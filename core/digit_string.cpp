@@ -132,7 +132,8 @@ Decimal17 Decimal17Of(double value) noexcept {
   // less than 2^-70: at worst it stands at 10^16 - 1 with a fraction close to one, for |value| = 10^(k-1).
   assert(integer >= kLowest17 - 1 && integer < kBeyond17);
   const bool power_exact = p >= 0 && p <= detail::kMaxExactPowerOfTen;
-  if (!power_exact && below_point < kHalf && below_point >= kHalf - kDoubtfulBand) return Decimal17FromExact(value);
+  // below_point in [kHalf - kDoubtfulBand, kHalf), as one unsigned comparison.
+  if (below_point - (kHalf - kDoubtfulBand) < kDoubtfulBand && !power_exact) return Decimal17FromExact(value);
 
   u64 significand = integer + (below_point >= kHalf ? 1 : 0);
   if (significand == kBeyond17) {

@@ -398,7 +398,10 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   if (digit_count == 0) return {0.0, DecimalPath::kNoNumber};  // +0, even after '-'
   const std::int64_t exponent = ReadExponent(fraction_end, end);
   if (digit_count > kMaxExactDigits) {
-    return ParseLongMantissa({integer_begin, integer_end, fraction_begin, fraction_end, exponent}, negative);
+    // Leading zeros add nothing to w: only more than 19 digits from the first non-zero one on need
+    // the long way (0.0088824461809869637 has 17).
+    const DecimalDigits mantissa{integer_begin, integer_end, fraction_begin, fraction_end, exponent};
+    if (mantissa.CountFrom(mantissa.FirstSignificant()) > kMaxExactDigits) return ParseLongMantissa(mantissa, negative);
   }
 
   // Step 2: the value is w x 10^q exactly.

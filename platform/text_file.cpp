@@ -60,7 +60,8 @@ void TextFileReader::Close() {
   fd_ = -1;
 }
 
-void TextFileReader::Fill(std::size_t count) {
+// Out of line: NextLine comes here once in a block, and keeps its own path short.
+[[gnu::noinline]] void TextFileReader::Fill(std::size_t count) {
   count = std::min(count, kBlockSize);
   if (end_ - begin_ >= count || file_ended_) return;
   std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
@@ -94,7 +95,7 @@ void TextFileReader::Fill(std::size_t count) {
 std::string_view TextFileReader::NextLine(std::size_t limit) {
   if (ended_ || limit == 0) return {};
   // The line, and the LF after a CR at its limit: CR LF reads as one byte.
-  Fill(limit + 1);
+  if (end_ - begin_ <= limit && !file_ended_) Fill(limit + 1);
   char* const from = block_.get() + begin_;
   const std::size_t available = end_ - begin_;
 
