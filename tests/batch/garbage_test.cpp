@@ -118,6 +118,15 @@ TEST_F(Garbage, EveryLineReadGivesOneLineAndMemoryStaysFixed) {
       {"100,000-byte lines", std::string(100'000, '7') + "\n" + std::string(100'000, 'F') + "\r\n"},
       {"invalid UTF-8", "\xC3\x28\n\xA0\xA1\n\xE2\x28\xA1\n\xF0\x90\x28\xBC\n\xFF\xFE\n\xC0\xAF" "1.5\n"},
       {"no line ends", Noise(random_, 50'000, 0)},
+      // The exponent letters d and D once took a copy of the text per line.
+      {"d and D exponents", [] {
+         std::string lines;
+         for (int i = 0; i < 2000; ++i) {
+           lines += std::to_string(i) + (i % 2 ? ".25d" : "e") + std::to_string(i % 40 - 20) + "\n";
+           lines += "-0." + std::string(static_cast<std::size_t>(i % 700), '3') + "D-" + std::to_string(i % 300) + "\n";
+         }
+         return lines;
+       }()},
   };
   // The first run sets up the routine's storage; from then on a run allocates the same whatever
   // the file's size.
