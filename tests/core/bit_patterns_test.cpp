@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "tests/support/reference_narrowing.h"
+
 namespace quorvel {
 namespace {
 
@@ -44,16 +46,18 @@ TEST(NarrowToSingle, RoundsOnceToNearestEven) {
   }
 }
 
-TEST(NarrowToSingle, AgreesWithTheHardwareForNonNaNs) {
+// Against rounding spelt out on the integer fields, not against the cast the program itself uses.
+TEST(NarrowToSingle, AgreesWithRoundingOnTheFieldsForNonNaNs) {
   std::mt19937_64 random(7);
-  for (int i = 0; i < 200000; ++i) {
-    // Bias the exponents toward the single range so most cases round rather than overflow.
+  for (int i = 0; i < 400000; ++i) {
+    // Most exponents near the single range, so that most cases round rather than overflow or vanish;
+    // every third a tie or a neighbour of one (the 29 bits below the single's last place).
     std::uint64_t p = random();
     if (i % 2) p = (p & 0x800FFFFFFFFFFFFF) | (std::uint64_t{0x340 + random() % 0x100} << 52);
+    if (i % 3 == 0) p = (p & ~std::uint64_t{0x1FFFFFFF}) | (0x10000000 + random() % 3 - 1);
     const double v = FromPattern(p);
     if (v != v) continue;
-    const float expected = static_cast<float>(v);
-    ASSERT_EQ(SingleToBits(NarrowToSingle(v)), std::bit_cast<std::uint32_t>(expected)) << std::hex << p;
+    ASSERT_EQ(SingleToBits(NarrowToSingle(v)), reference::Narrow(p)) << std::hex << p;
   }
 }
 

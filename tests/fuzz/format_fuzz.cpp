@@ -1,7 +1,7 @@
 // The printed forms of any double and any count: sizes within their bounds, the fixed-point and
 // scientific texts equal those made step by step from the exact expansion, the 17 digits parse back
-// to the value, the fast digit generator agrees with the exact expansion, narrowing agrees with the
-// hardware for non-NaNs, and FormatText survives any format.
+// to the value, the fast digit generator agrees with the exact expansion, narrowing agrees with
+// rounding on the fields for non-NaNs, and FormatText survives any format.
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "core/digit_string.h"
 #include "core/number_text.h"
 #include "fuzz_support.h"
+#include "tests/support/reference_narrowing.h"
 #include "tests/support/reference_printing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (value == value) {
     const float narrowed = quorvel::NarrowToSingle(value);
-    FUZZ_CHECK(std::bit_cast<std::uint32_t>(narrowed) == std::bit_cast<std::uint32_t>(static_cast<float>(value)),
-               "narrowing %a", value);
+    FUZZ_CHECK(std::bit_cast<std::uint32_t>(narrowed) == quorvel::reference::Narrow(pattern), "narrowing %a", value);
   }
 
   const std::string text = quorvel::FormatText(format, {value, static_cast<quorvel::Word>(decimals), format, value});

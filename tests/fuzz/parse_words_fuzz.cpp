@@ -15,7 +15,8 @@ struct Reference {
 
 Reference Read(std::string_view text, unsigned base) {
   std::size_t i = 0;
-  while (i < text.size() && quorvel::IsWhiteSpace(static_cast<unsigned char>(text[i]))) ++i;
+  // The six white-space bytes, spelt out here rather than taken from the code under test.
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   Reference r;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) r.negative = text[i++] == '-';
   if (base == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
