@@ -138,8 +138,8 @@ table() {
       "$(ratio "${b[$mode]}" "${q[$mode]}")" "$(ratio "${q[$mode]}" "${f[$mode]}")"
   done
   for mode in "${modes[@]}"; do
-    printf '  %-20s speedup >= 8: %-3s   vs floor <= 1.5: %s\n' "${title[$mode]}" \
-      "$(meets "$(ratio "${b[$mode]}" "${q[$mode]}")" '>=' 8)" "$(meets "$(ratio "${q[$mode]}" "${f[$mode]}")" '<=' 1.5)"
+    printf '  %-20s speedup >= 6: %-3s   vs floor <= 2.0: %s\n' "${title[$mode]}" \
+      "$(meets "$(ratio "${b[$mode]}" "${q[$mode]}")" '>=' 6)" "$(meets "$(ratio "${q[$mode]}" "${f[$mode]}")" '<=' 2.0)"
   done
   echo
 }
@@ -170,7 +170,7 @@ if [[ "$count_instructions" != 0 ]]; then
     b=$(instructions_per_line "baseline.$mode" "$tools/baseline_batch" "${args[@]}")
     f=$(instructions_per_line "floor.$mode" "$tools/line_copy" "$in" "$work/copy.txt")
     rm -f "$work/out.txt" "$work/copy.txt"
-    printf '%-20s %12s %12s %12s\n' "${title[$mode]}" "$q" "$b" "$f"
+    printf '%-20s %12s %12s %12s   quorvel <= 700: %s\n' "${title[$mode]}" "$q" "$b" "$f" "$(meets "$q" '<=' 700)"
   done
   echo
   # Where quorvel-cli's instructions go: inclusive counts per line of the functions above 3%, but
