@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/cli_io.h"
+#include "cli/usage.h"
 #include "formats/ieee_formats.h"
 
 namespace quorvel::cli {
@@ -13,7 +14,7 @@ namespace {
 using formats::ByteOrder;
 using formats::Format;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kExplainUsage =
     "Usage: quorvel-cli explain [--format F] [--byte-order O] [--line-buffered] [--] [TEXT]\n"
     "\n"
     "Explains a decimal or a bit pattern in an IEEE 754 binary format: one line per value,\n"
@@ -40,13 +41,8 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kRefused = "not a number or pattern";
 
-int WrongCall(std::string_view why) {
-  Err("quorvel-cli: ");
-  Err(why);
-  Err("\n\n");
-  Err(kUsage);
-  return 2;
-}
+// A wrong call of explain shows explain's own help.
+int WrongExplainCall(std::string_view why) { return WrongCall(why, kExplainUsage); }
 
 int ExplainOne(std::string_view text, const std::optional<Format>& format, ByteOrder order) {
   const std::optional<formats::Explanation> values = formats::Explain(text, format, order);
@@ -119,30 +115,30 @@ int RunExplain(int argc, char** argv) {
       return false;
     };
     if (options_ended || !arg.starts_with("--")) {
-      if (text) return WrongCall("more than one TEXT given; quote a text with blanks");
+      if (text) return WrongExplainCall("more than one TEXT given; quote a text with blanks");
       text = arg;
     } else if (arg == "--") {
       options_ended = true;
     } else if (arg == "--help") {
-      Out(kUsage);
+      Out(kExplainUsage);
       return 0;
     } else if (arg == "--line-buffered") {
       SetLineBuffered(true);
     } else if (option("--format")) {
-      if (!value) return WrongCall("--format needs a value");
+      if (!value) return WrongExplainCall("--format needs a value");
       format = formats::FormatNamed(*value);
-      if (!format) return WrongCall("unknown format '" + std::string(*value) + "'");
+      if (!format) return WrongExplainCall("unknown format '" + std::string(*value) + "'");
     } else if (option("--byte-order")) {
-      if (!value) return WrongCall("--byte-order needs a value");
+      if (!value) return WrongExplainCall("--byte-order needs a value");
       const std::optional<ByteOrder> named = formats::ByteOrderNamed(*value);
-      if (!named) return WrongCall("unknown byte order '" + std::string(*value) + "'");
+      if (!named) return WrongExplainCall("unknown byte order '" + std::string(*value) + "'");
       order = *named;
     } else {
-      return WrongCall("unknown option '" + std::string(arg) + "' for explain");
+      return WrongExplainCall("unknown option '" + std::string(arg) + "' for explain");
     }
   }
   if (format && !formats::IsDefined(order, format->bytes())) {
-    return WrongCall("byte orders BADC and CDAB need an even number of bytes; " + formats::FormatName(*format) +
+    return WrongExplainCall("byte orders BADC and CDAB need an even number of bytes; " + formats::FormatName(*format) +
                      " has " + std::to_string(format->bytes()));
   }
   const int status = text ? ExplainOne(*text, format, order) : ExplainLines(format, order);

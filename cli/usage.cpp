@@ -57,11 +57,11 @@ const std::string_view kUsage =
     "     error) or a failed read of standard input (the line number on standard error)\n"
     "  2  a wrong call: unknown command or option, a missing value, more than one TEXT\n";
 
-int WrongCall(std::string_view why) {
+int WrongCall(std::string_view why, std::string_view usage) {
   Err("quorvel-cli: ");
   Err(why);
   Err("\n\n");
-  Err(kUsage);
+  Err(usage);
   return 2;
 }
 

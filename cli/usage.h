@@ -7,7 +7,7 @@ namespace quorvel::cli {
 
 extern const std::string_view kUsage;
 
-// Says why the call is wrong, then the help text, on standard error; returns the exit status 2.
-int WrongCall(std::string_view why);
+// Says why the call is wrong, then the help text (`usage`), on standard error; returns the exit status 2.
+int WrongCall(std::string_view why, std::string_view usage = kUsage);
 
 }  // namespace quorvel::cli

@@ -18,7 +18,7 @@
 #include "core/number_text.h"
 #include "platform/services.h"
 #include "platform/text_file.h"
-#include "test_files.h"
+#include "tests/support/test_files.h"
 #include "tests/support/fake_services.h"
 
 namespace quorvel {

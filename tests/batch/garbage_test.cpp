@@ -14,7 +14,7 @@
 
 #include "batch/batch_conversion.h"
 #include "platform/services.h"
-#include "test_files.h"
+#include "tests/support/test_files.h"
 #include "tests/support/fake_services.h"
 
 // Every allocation of this test program is counted, the routine's included.

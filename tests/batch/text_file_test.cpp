@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 namespace quorvel::platform {
 namespace {

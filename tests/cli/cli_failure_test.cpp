@@ -16,22 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quorvel::testing::ReadBytes;
 
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << path;
-}
+using quorvel::testing::WriteBytes;
 
 // Where the child's standard output goes.
 enum class Stdout { kFile, kDevNull, kDevFull, kClosed, kPipeWithoutReader };
@@ -53,12 +46,6 @@ struct Ran {
 
 class CliFailureTest : public ::testing::Test {
  protected:
-  CliFailureTest() {
-    dir_ = fs::temp_directory_path() / ("quorvel-cli-failure-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  ~CliFailureTest() override { fs::remove_all(dir_); }
-
   fs::path Path(const std::string& name) const { return dir_ / name; }
 
   Ran Run(const Launch& launch) {
@@ -110,13 +97,13 @@ class CliFailureTest : public ::testing::Test {
     int wait_status = 0;
     ::waitpid(pid, &wait_status, 0);
     Ran r;
-    r.out = launch.out == Stdout::kFile ? ReadAll(out) : "";
-    r.err = ReadAll(err);
+    r.out = launch.out == Stdout::kFile ? ReadBytes(out) : "";
+    r.err = ReadBytes(err);
     r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     return r;
   }
 
-  fs::path dir_;
+  quorvel::testing::TempDir dir_;
 };
 
 // "1\n" .. "N\n".
@@ -131,7 +118,7 @@ std::size_t LinesIn(const std::string& text) { return static_cast<std::size_t>(s
 const std::string kWriteErrorFull = "quorvel-cli: write error: No space left on device\n";
 
 TEST_F(CliFailureTest, FullStandardOutputIsAWriteError) {
-  WriteAll(Path("in.txt"), "1\n2\n");
+  WriteBytes(Path("in.txt"), "1\n2\n");
   const std::string in = Path("in.txt").string(), out = Path("out.txt").string();
   const std::vector<std::vector<std::string>> calls = {
       {"to-hex", "1"}, {"to-hex"}, {"code", "F2341234"}, {"--help"}, {"--version"}, {"batch", "--help"},
@@ -146,14 +133,14 @@ TEST_F(CliFailureTest, FullStandardOutputIsAWriteError) {
 
 TEST_F(CliFailureTest, AReaderThatWentAwayStopsTheRunAtOnce) {
   constexpr int kLines = 200000;
-  WriteAll(Path("in.txt"), Numbers(kLines));
+  WriteBytes(Path("in.txt"), Numbers(kLines));
   const std::string in = Path("in.txt").string(), out = Path("out.txt").string();
 
   const Ran batch = Run({.args = {"batch", "0", in, out, "9", "0"}, .out = Stdout::kPipeWithoutReader});
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(batch.err, "quorvel-cli: write error: Broken pipe\n");
   // Stopped with the first block of progress lines, not after converting everything for nobody.
-  EXPECT_LT(LinesIn(ReadAll(out)), std::size_t{kLines / 10});
+  EXPECT_LT(LinesIn(ReadBytes(out)), std::size_t{kLines / 10});
 
   const Ran rows = Run({.args = {"to-hex"}, .stdin_path = in, .out = Stdout::kPipeWithoutReader});
   EXPECT_EQ(rows.status, 1);
@@ -161,7 +148,7 @@ TEST_F(CliFailureTest, AReaderThatWentAwayStopsTheRunAtOnce) {
 }
 
 TEST_F(CliFailureTest, FileSizeLimitIsAWriteError) {
-  WriteAll(Path("in.txt"), Numbers(5000));
+  WriteBytes(Path("in.txt"), Numbers(5000));
   const std::string in = Path("in.txt").string(), out = Path("out.txt").string();
   // The batch output file: the routine's own report, its lines up to the limit kept.
   const Ran batch =
@@ -177,7 +164,7 @@ TEST_F(CliFailureTest, FileSizeLimitIsAWriteError) {
 
 TEST_F(CliFailureTest, ReadErrorsAreNotTheEndOfTheInput) {
   // A folder as standard input: the first read fails.
-  const Ran folder = Run({.args = {"to-hex"}, .stdin_path = dir_.string()});
+  const Ran folder = Run({.args = {"to-hex"}, .stdin_path = dir_.path().string()});
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(folder.err, "quorvel-cli: line 1: read error: Is a directory\n");
 
@@ -213,12 +200,12 @@ TEST_F(CliFailureTest, ALineThatDoesNotFitInMemoryIsAnError) {
 #endif
 
 TEST_F(CliFailureTest, ClosedDescriptorsActAsDevNull) {
-  WriteAll(Path("in.txt"), "1\n2\n");
+  WriteBytes(Path("in.txt"), "1\n2\n");
   const std::string in = Path("in.txt").string(), out = Path("out.txt").string();
   // The output file must not take descriptor 1: the progress lines would land inside the data.
   const Ran batch = Run({.args = {"batch", "0", in, out, "9", "0"}, .out = Stdout::kClosed});
   EXPECT_EQ(batch.status, 0) << batch.err;
-  EXPECT_EQ(ReadAll(out),
+  EXPECT_EQ(ReadBytes(out),
             ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n"
             ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n");
   EXPECT_EQ(Run({.args = {"to-hex", "1"}, .out = Stdout::kClosed}).status, 0);
@@ -244,7 +231,7 @@ TEST_F(CliFailureTest, BatchExitStatusIsZeroOnlyForAWholeRun) {
       {"an unknown option", "1\n", {"--fast", "0", "IN", "OUT", "9", "0"}, 2, "quorvel-cli: unknown option '--fast' for batch\n"},
   };
   for (const auto& c : cases) {
-    WriteAll(in, c.input);
+    WriteBytes(in, c.input);
     std::vector<std::string> args{"batch"};
     for (const auto& a : c.args) args.push_back(a == "IN" ? in : a == "OUT" ? out : a);
     const Ran r = Run({.args = args});
@@ -255,17 +242,17 @@ TEST_F(CliFailureTest, BatchExitStatusIsZeroOnlyForAWholeRun) {
 
 TEST_F(CliFailureTest, SlipsNeverEmptyTheUsersFile) {
   const std::string values = Path("values.txt").string(), patterns = Path("patterns.txt").string();
-  WriteAll(values, "-314.15926\n0.1\n");
+  WriteBytes(values, "-314.15926\n0.1\n");
   // "--" before the slots is the end of the options, not the direction.
   ASSERT_EQ(Run({.args = {"batch", "--", "0", values, patterns, "9", "0"}}).status, 0);
-  EXPECT_EQ(ReadAll(values), "-314.15926\n0.1\n");
-  const std::string converted = ReadAll(patterns);
+  EXPECT_EQ(ReadBytes(values), "-314.15926\n0.1\n");
+  const std::string converted = ReadBytes(patterns);
   EXPECT_EQ(converted.substr(0, 3), ";\t\t");
   // The paths swapped: the patterns file is refused at its first line and the values file kept.
   const Ran swapped = Run({.args = {"batch", "0", patterns, values, "9", "0"}});
   EXPECT_EQ(swapped.status, 1);
-  EXPECT_EQ(ReadAll(values), "-314.15926\n0.1\n");
-  EXPECT_EQ(ReadAll(patterns), converted);
+  EXPECT_EQ(ReadBytes(values), "-314.15926\n0.1\n");
+  EXPECT_EQ(ReadBytes(patterns), converted);
 }
 
 }  // namespace

@@ -15,25 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quorvel::testing::ReadBytes;
 
 class CliTerminalTest : public ::testing::Test {
  protected:
-  CliTerminalTest() {
-    dir_ = fs::temp_directory_path() / ("quorvel-cli-terminal-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  ~CliTerminalTest() override { fs::remove_all(dir_); }
-
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
   void WriteLines(const std::string& path, int count) {
@@ -41,7 +32,7 @@ class CliTerminalTest : public ::testing::Test {
     for (int i = 1; i <= count; ++i) out << i << ".5\n";
   }
 
-  fs::path dir_;
+  quorvel::testing::TempDir dir_;
 };
 
 // Pointers into `args`, which must outlive them.
@@ -101,7 +92,7 @@ TEST_F(CliTerminalTest, BatchDrawsAProgressBarInsteadOfALinePerLine) {
   EXPECT_NE(shown.find(" lines", bar), std::string::npos) << shown;
   EXPECT_NE(shown.rfind("\r\033[Kinput a char to exit"), std::string::npos) << shown;
   // And the conversion is whole.
-  const std::string converted = ReadAll(out);
+  const std::string converted = ReadBytes(out);
   EXPECT_EQ(std::count(converted.begin(), converted.end(), '\n'), 50000);
 
   // Refusals still reach the terminal, after the bar is gone.
@@ -129,7 +120,7 @@ TEST_F(CliTerminalTest, QuietDropsTheLinePerLineAnywhere) {
   int wait_status = 0;
   ::waitpid(pid, &wait_status, 0);
   EXPECT_EQ(WEXITSTATUS(wait_status), 0);
-  EXPECT_EQ(ReadAll(said), "Welcome to use this tool,support by Tavrenko!\ninput a char to exit\n");
+  EXPECT_EQ(ReadBytes(said), "Welcome to use this tool,support by Tavrenko!\ninput a char to exit\n");
 }
 
 // A program that writes a value and waits for its row, through pipes both ways.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,12 +26,7 @@ struct Result {
   int status = -1;
 };
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quorvel::testing::ReadBytes;
 
 // Runs quorvel-cli with `args` (no shell involved) and `input` on standard input.
 Result RunCli(const std::vector<std::string>& args, const std::string& input = "") {
@@ -51,7 +48,7 @@ Result RunCli(const std::vector<std::string>& args, const std::string& input = "
   }
   int wait_status = 0;
   ::waitpid(pid, &wait_status, 0);
-  Result r{ReadAll(dir / "out"), ReadAll(dir / "err"), WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1};
+  Result r{ReadBytes(dir / "out"), ReadBytes(dir / "err"), WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1};
   fs::remove_all(dir);
   return r;
 }
@@ -287,7 +284,7 @@ TEST(CliBatch, HandsTheVectorToTheRoutine) {
   const Result r = RunCli({"batch", "0", (dir / "in.txt").string(), (dir / "out.txt").string(), "9", "0"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Welcome to use this tool,support by Tavrenko!\nread one line :1...\ninput a char to exit\n");
-  EXPECT_EQ(ReadAll(dir / "out.txt"), ";\t\t-314.159260000;\t\tc073a28c5436b8fa;\t\tc39d1463;\r\n");
+  EXPECT_EQ(ReadBytes(dir / "out.txt"), ";\t\t-314.159260000;\t\tc073a28c5436b8fa;\t\tc39d1463;\r\n");
 
   const Result short_vector = RunCli({"batch", "0", "a", "b", "9"});
   EXPECT_EQ(short_vector.status, 1);
@@ -316,7 +313,7 @@ Result RunCliOn(const std::vector<std::string>& args, const char* in_path, const
   }
   int wait_status = 0;
   ::waitpid(pid, &wait_status, 0);
-  Result r{"", ReadAll(dir / "err"), WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1};
+  Result r{"", ReadBytes(dir / "err"), WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1};
   fs::remove_all(dir);
   return r;
 }
