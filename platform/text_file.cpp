@@ -128,7 +128,7 @@ std::string_view TextFileReader::NextLine(std::size_t limit) {
 std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view line = NextLine(size - 1);
-  std::memcpy(buffer, line.data(), line.size());
+  if (!line.empty()) std::memcpy(buffer, line.data(), line.size());
   buffer[line.size()] = '\0';
   return line.size();
 }
