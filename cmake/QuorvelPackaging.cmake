@@ -20,7 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "A small dialog and a command-line tool, quorvel-cli, that convert decimal
 values to their single- and double-precision bit patterns and back, convert
 text files line by line in either direction, and read 32-bit machine-code
-words as signed and unsigned integers.")
+words as signed and unsigned integers. quorvel-cli also explains a value in
+any IEEE 754 binary format (half, bfloat16, single, double, x87 extended,
+quad, eXmY) exactly: its fields, every digit, shortest digits, neighbours
+and byte orders.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
