@@ -14,7 +14,15 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 constexpr char kEndOfText = 0x1A;
 
+// Device and inode: a file however its paths spell it (links, "./", "..").
+bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
+
+bool IsSameFile(const char* a, const char* b) {
+  struct stat first, second;
+  return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && OneFile(first, second);
+}
 
 TextFileCalls& CurrentTextFileCalls() {
   static TextFileCalls calls{::read, ::write};
@@ -51,7 +59,7 @@ bool TextFileReader::Open(const char* path) {
 bool TextFileReader::IsSameFileAs(const char* path) const {
   struct stat mine, other;
   if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path, &other) != 0) return false;
-  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+  return OneFile(mine, other);
 }
 
 // Nothing was written through this descriptor, so its close has nothing to report.

@@ -119,4 +119,8 @@ class TextFileWriter {
   std::uint64_t written_ = 0;
 };
 
+// True when both paths name an existing file and it is one and the same (device and inode), however
+// each path spells it: the test the batch run refuses an output by, for a caller that asks before it.
+bool IsSameFile(const char* a, const char* b);
+
 }  // namespace quorvel::platform

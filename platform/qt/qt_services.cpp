@@ -1,7 +1,5 @@
 #include "platform/qt/qt_services.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -18,17 +16,11 @@
 #include <thread>
 
 #include "platform/qt/utf8_text.h"
+#include "platform/text_file.h"
 
 namespace platform = quorvel::platform;
 
 namespace {
-
-// Whether two paths name one file (device and inode), however each is spelt.
-bool IsSameFile(const QString& a, const std::string& b) {
-  struct stat first, second;
-  return !b.empty() && ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 class FilePicker final : public QFileDialog {
  public:
@@ -38,7 +30,9 @@ class FilePicker final : public QFileDialog {
     // The batch run refuses the input file as its output with its own message; a question whether to
     // replace that file must not come first. Any other existing file is still asked about.
     const QStringList files = selectedFiles();
-    setOption(DontConfirmOverwrite, !files.isEmpty() && IsSameFile(files.constFirst(), input_file_));
+    setOption(DontConfirmOverwrite, !files.isEmpty() && !input_file_.empty() &&
+                                         platform::IsSameFile(QFile::encodeName(files.constFirst()).constData(),
+                                                              input_file_.c_str()));
     QFileDialog::accept();
   }
 
