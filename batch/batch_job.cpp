@@ -1,5 +1,7 @@
 #include "batch/batch_job.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -125,8 +127,11 @@ struct Run {
 BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   Run run;
   // Step 1: the input, and its first line, before anything can empty the output.
-  if (!run.input.Open(job.input_path)) return run.Stop(BatchStatus::kInputNotOpened, run.input.Error());
-  if (run.input.IsSameFileAs(job.output_path)) return run.Stop(BatchStatus::kSameFile);
+  const bool opened = job.input_path ? run.input.Open(job.input_path) : run.input.OpenStandardInput();
+  if (!opened) return run.Stop(BatchStatus::kInputNotOpened, run.input.Error());
+  if (job.output_path ? run.input.IsSameFileAs(job.output_path) : run.input.IsSameFileAs(STDOUT_FILENO)) {
+    return run.Stop(BatchStatus::kSameFile);
+  }
   listener.OnStart(run.input.Size());
   struct EndNotice {
     BatchListener& listener;
@@ -138,8 +143,11 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   if (!line.empty() && line[0] == ';') return run.Stop(BatchStatus::kRefusedLine);
 
   // Step 2: the output.
-  if (!run.output.Create(job.output_path)) return run.Stop(BatchStatus::kOutputNotCreated, run.output.Error());
+  const bool created = job.output_path ? run.output.Create(job.output_path) : run.output.OpenStandardOutput();
+  if (!created) return run.Stop(BatchStatus::kOutputNotCreated, run.output.Error());
   run.outcome.output_created = true;
+  // Checked on the open file: however its path was spelt, and whatever was there before it was opened.
+  listener.OnOutputCreated(run.output.IsSameFileAs(STDOUT_FILENO));
 
   // Step 3: line by line, each converted straight into the output's buffer.
   for (std::uint64_t number = 1; !line.empty(); ++number) {

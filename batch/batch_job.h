@@ -19,6 +19,8 @@ enum class BatchDirection : std::uint8_t {
 
 struct BatchJob {
   BatchDirection direction = BatchDirection::kFloatToHex;
+  // Paths as the file system takes them; nullptr names the process's standard input or output (which
+  // is then read or written as it stands: nothing is emptied, and it stays open after the run).
   const char* input_path = "";
   const char* output_path = "";
   Count decimals = 9;  // of every fixed-point field, as FormatFixed takes them
@@ -32,7 +34,7 @@ enum class BatchStatus : std::uint8_t {
   kInputNotOpened,
   kReadFailed,
   kWriteFailed,
-  kSameFile,            // the output path names the input file itself
+  kSameFile,            // the output names the input file itself
   kStopped,             // the listener asked to stop
 };
 
@@ -55,6 +57,10 @@ class BatchListener {
  public:
   // Once, when the input is open: its size in bytes (0 when it is not a regular file).
   virtual void OnStart(std::uint64_t input_size) { (void)input_size; }
+  // Once, when the output is open and before the first line: whether it is the file that standard
+  // output writes to (named "-", /dev/stdout, or the file standard output is redirected to). Anything
+  // else written to standard output would then land inside the output, over its lines.
+  virtual void OnOutputCreated(bool shares_standard_output) { (void)shares_standard_output; }
   // Before line `number` (from 1) is converted; `input_position` is the input bytes consumed with it.
   // Returning false stops the run before the line is converted (status kStopped).
   virtual bool OnLine(std::uint64_t number, std::uint64_t input_position) = 0;
@@ -72,8 +78,8 @@ class BatchListener {
 //
 // Order of work: the input is opened and its first line read before the output is touched, so a
 // missing or unreadable input, or one that begins with ';' (such as a file of this routine's own
-// output), leaves an existing output file as it was; an output path naming the input file is refused
-// the same way. Then the output is created and the lines converted. Every read, write and close is
+// output), leaves an existing output file as it was; an output naming the input file (a regular file;
+// a terminal or a pipe may be both) is refused the same way. Then the output is created and the lines converted. Every read, write and close is
 // checked; a failure stops the run with the lines before it kept. Both files are closed, input first,
 // when it returns. Allocates its buffers once per run, nothing per line, so files of any length
 // convert in fixed memory. Reentrant: all working storage belongs to the call.

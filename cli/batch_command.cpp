@@ -2,39 +2,21 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "batch/batch_conversion.h"
+#include "batch/batch_arguments.h"
+#include "batch/batch_report.h"
 #include "cli/cli_io.h"
 #include "cli/progress_bar.h"
 #include "cli/usage.h"
-#include "platform/services.h"
 
 namespace quorvel::cli {
 namespace {
 
-// The routine's message boxes, as lines on standard error: "quorvel-cli: 错误: <text>".
-class TerminalBoxes final : public platform::Services {
- public:
-  int ShowMessageBox(const platform::MessageBoxRequest& request) override {
-    std::string_view text = request.text;
-    while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
-    // The routine's lines stand before the box's. Unchecked: the routine keeps its own account of
-    // failures on standard output, reported when it returns.
-    std::fflush(stdout);
-    Err("quorvel-cli: " + request.caption + ": ");
-    Err(text);
-    Err("\n");
-    return platform::kIdOk;
-  }
-  std::optional<std::string> PickFile(const platform::FilePickerRequest&) override { return std::nullopt; }
-  void OpenWithDefaultApplication(std::string_view) override {}
-  void Sleep(unsigned) override {}
-};
+// "-" names standard input in the INPUT slot and standard output in the OUTPUT slot.
+const char* PathOrStandardStream(const char* slot) { return std::string_view(slot) == "-" ? nullptr : slot; }
 
 }  // namespace
 
@@ -59,25 +41,41 @@ int RunBatchCommand(int argc, char** argv) {
     return WrongCall("unknown option '" + std::string(word) + "' for batch");
   }
 
-  // The routine gets the slots as given, its own check of their count included.
-  std::vector<const char*> vector{"quorvel-cli"};
-  vector.insert(vector.end(), argv + first_slot, argv + argc);
-  TerminalBoxes boxes;
-  platform::ScopedServices installed(boxes);
+  // The five slots of the routine's argument vector after its program name; past them, ignored.
+  char** const slots = argv + first_slot;
+  if (argc - first_slot < 5) {
+    const int error = ReportRefusedArguments({.job = {}, .refusal = kTooFewBatchArguments});
+    if (error != 0) FailWrite(error);
+    return 1;
+  }
+  const BatchJob job = BatchJobOfTexts(slots[0], PathOrStandardStream(slots[1]), PathOrStandardStream(slots[2]),
+                                       slots[3], slots[4]);
+
   BatchSettings settings;
   settings.stop_when_standard_output_fails = true;
-  // A line per input line is for scripts; a person at a terminal gets a progress bar instead.
-  const bool at_terminal = ::isatty(STDOUT_FILENO) == 1;
-  settings.line_diagnostics = !quiet && !at_terminal;
+  // A line per input line is for scripts; a person at a terminal gets a progress bar instead, on
+  // standard error, unless the converted lines themselves go to that terminal.
+  const bool lines_to_stderr = job.output_path == nullptr;
+  const bool lines_at_terminal = ::isatty(lines_to_stderr ? STDERR_FILENO : STDOUT_FILENO) == 1;
+  const bool output_at_terminal = lines_to_stderr && ::isatty(STDOUT_FILENO) == 1;
+  settings.line_diagnostics = !quiet && !lines_at_terminal;
   std::optional<ProgressBar> bar;
-  if (!quiet && at_terminal && ::isatty(STDERR_FILENO) == 1) {
+  if (!quiet && lines_at_terminal && !output_at_terminal && ::isatty(STDERR_FILENO) == 1) {
     bar.emplace(TerminalColumns());
     settings.observer = &*bar;
   }
-  BatchReport report;
-  RunBatchConversion(static_cast<int>(vector.size()), vector.data(), settings, report);
+  const BatchReport report = RunAndReport(job, settings);
   if (report.standard_output_error != 0) FailWrite(report.standard_output_error);
-  return !report.arguments_refused && report.outcome.status == BatchStatus::kDone ? 0 : 1;
+  if (!report.refusal.empty()) {
+    std::string_view text = report.refusal;
+    while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+    Err("quorvel-cli: ");
+    Err(kBatchRefusalCaption);
+    Err(": ");
+    Err(text);
+    Err("\n");
+  }
+  return report.outcome.status == BatchStatus::kDone ? 0 : 1;
 }
 
 }  // namespace quorvel::cli

@@ -8,10 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/standard_stream.h"
+
 namespace quorvel::cli {
 namespace {
 
-bool line_buffered = false;
+// A person at a terminal sees each row as it is made; a pipe or a file gets them in blocks.
+bool line_buffered = ::isatty(STDOUT_FILENO) == 1;
 
 // Straight to descriptor 2, unbuffered: the last thing a failing process says.
 void SayOnStandardError(std::string_view text) {
@@ -35,22 +38,22 @@ void FailWrite(int error) {
 }
 
 void Out(std::string_view text) {
-  if (text.empty()) return;
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) FailWrite(errno ? errno : EIO);
+  platform::StandardStream& out = platform::StandardOutput();
+  out.Write(text);
+  if (out.Error() != 0) FailWrite(out.Error());
 }
 
 void Err(std::string_view text) {
-  if (text.empty()) return;
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size() || std::fflush(stderr) != 0) {
-    std::_Exit(1);  // standard error itself failed: there is nowhere left to say so
-  }
+  platform::StandardStream& err = platform::StandardError();
+  err.Write(text);
+  // Standard error itself failed: there is nowhere left to say so.
+  if (!err.Flush()) std::_Exit(1);
 }
 
 void FlushOut() {
-  errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) FailWrite(errno ? errno : EIO);
+  platform::StandardStream& out = platform::StandardOutput();
+  if (!out.Flush()) FailWrite(out.Error());
+  if (std::ferror(stdout)) FailWrite(EIO);
 }
 
 void SetLineBuffered(bool on) { line_buffered = on; }

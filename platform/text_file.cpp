@@ -21,7 +21,7 @@ bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.
 
 bool IsSameFile(const char* a, const char* b) {
   struct stat first, second;
-  return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && OneFile(first, second);
+  return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && S_ISREG(first.st_mode) && OneFile(first, second);
 }
 
 TextFileCalls& CurrentTextFileCalls() {
@@ -34,14 +34,18 @@ TextFileCalls& CurrentTextFileCalls() {
 TextFileReader::TextFileReader() : block_(new char[kBlockSize]) {}
 TextFileReader::~TextFileReader() { Close(); }
 
-bool TextFileReader::Open(const char* path) {
+bool TextFileReader::Open(const char* path) { return Adopt(::open(path, O_RDONLY | O_CLOEXEC)); }
+
+bool TextFileReader::OpenStandardInput() { return Adopt(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3)); }
+
+bool TextFileReader::Adopt(int fd) {
   Close();
   error_ = 0;
   ended_ = file_ended_ = false;
   begin_ = end_ = 0;
   end_of_text_ = kNone;
   consumed_ = size_ = 0;
-  fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+  fd_ = fd;
   if (fd_ < 0) {
     error_ = errno;
     return false;
@@ -52,14 +56,24 @@ bool TextFileReader::Open(const char* path) {
     Close();
     return false;
   }
-  if (S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
+  if (S_ISREG(info.st_mode)) {
+    // What is left to read: standard input may come part-read by an earlier program.
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at >= 0 && at <= info.st_size) size_ = static_cast<std::uint64_t>(info.st_size - at);
+  }
   return true;
 }
 
 bool TextFileReader::IsSameFileAs(const char* path) const {
   struct stat mine, other;
   if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path, &other) != 0) return false;
-  return OneFile(mine, other);
+  return S_ISREG(mine.st_mode) && OneFile(mine, other);
+}
+
+bool TextFileReader::IsSameFileAs(int fd) const {
+  struct stat mine, other;
+  if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::fstat(fd, &other) != 0) return false;
+  return S_ISREG(mine.st_mode) && OneFile(mine, other);
 }
 
 // Nothing was written through this descriptor, so its close has nothing to report.
@@ -155,6 +169,21 @@ bool TextFileWriter::Create(const char* path) {
   fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) error_ = errno;
   return fd_ >= 0;
+}
+
+bool TextFileWriter::OpenStandardOutput() {
+  if (fd_ >= 0) ::close(fd_);
+  used_ = 0;
+  error_ = 0;
+  written_ = 0;
+  fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd_ < 0) error_ = errno;
+  return fd_ >= 0;
+}
+
+bool TextFileWriter::IsSameFileAs(int fd) const {
+  struct stat mine, other;
+  return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(fd, &other) == 0 && OneFile(mine, other);
 }
 
 char* TextFileWriter::Reserve(std::size_t most) {

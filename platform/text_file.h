@@ -35,6 +35,9 @@ class TextFileReader {
   // writer, as fopen does). False when it cannot be opened (a socket cannot) or is a folder; `Error()`
   // then tells why.
   bool Open(const char* path);
+  // Reads the process's standard input instead, through a copy of descriptor 0 so that closing the
+  // reader leaves standard input open. False when it cannot (no descriptor left, a folder).
+  bool OpenStandardInput();
   bool IsOpen() const { return fd_ >= 0; }
 
   // Reads at most size - 1 bytes into `buffer`, stopping after a line feed, and terminates them with a
@@ -53,8 +56,11 @@ class TextFileReader {
   // The size of a regular file when it was opened; 0 for anything else.
   std::uint64_t Size() const { return size_; }
 
-  // Whether `path` names the very file this reader has open (device and inode), however it is spelt.
+  // Whether `path`, or the file open on descriptor `fd`, is the very regular file this reader has
+  // open (device and inode), however it is spelt. A terminal or a pipe is never the same file: reading
+  // and writing one at once loses nothing.
   bool IsSameFileAs(const char* path) const;
+  bool IsSameFileAs(int fd) const;
 
   // The errno value of the last failure, 0 when there was none.
   int Error() const { return error_; }
@@ -62,6 +68,7 @@ class TextFileReader {
   void Close();
 
  private:
+  bool Adopt(int fd);
   // Makes at least `count` unread bytes, or a whole line, available unless the file ends or fails first.
   void Fill(std::size_t count);
 
@@ -89,7 +96,14 @@ class TextFileWriter {
 
   // Creates `path`, or empties it when it exists ("w"). False when it cannot; `Error()` tells why.
   bool Create(const char* path);
+  // Writes to the process's standard output instead, through a copy of descriptor 1: nothing there is
+  // emptied (a file opened for appending is appended to), and closing the writer leaves standard output
+  // open. False when it cannot (no descriptor left).
+  bool OpenStandardOutput();
   bool IsOpen() const { return fd_ >= 0; }
+  // Whether the file open on descriptor `fd` is this writer's file (device and inode): standard output
+  // redirected to the file this writer also opened by its name, say.
+  bool IsSameFileAs(int fd) const;
 
   // Writes the bytes, each line feed as CR LF. False once any write to the file has failed (a full
   // disk, a file size limit, an I/O error); nothing more is written after that.
@@ -119,8 +133,8 @@ class TextFileWriter {
   std::uint64_t written_ = 0;
 };
 
-// True when both paths name an existing file and it is one and the same (device and inode), however
-// each path spells it: the test the batch run refuses an output by, for a caller that asks before it.
+// True when both paths name one and the same existing regular file (device and inode), however each
+// path spells it: the test the batch run refuses an output by, for a caller that asks before it.
 bool IsSameFile(const char* a, const char* b);
 
 }  // namespace quorvel::platform

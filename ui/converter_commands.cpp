@@ -5,11 +5,10 @@
 // shows; then the conversion, assigning its output fields in memory only; UpdateData(FALSE) last, so all
 // controls change together and none shows a half-done command. The conversions are the core's chains,
 // the same code quorvel-cli runs, and they take the field's whole text, whatever its length.
-#include <iterator>
 #include <optional>
 #include <string>
 
-#include "batch/batch_conversion.h"
+#include "batch/batch_report.h"
 #include "core/conversions.h"
 #include "core/number_text.h"
 #include "platform/services.h"
@@ -28,10 +27,6 @@ constexpr char kTextExtension[] = "txt";
 constexpr char kTextFilter[] = "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr DWORD kPickerFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
 
-// The batch routine has the shape of a console program's entry point; this is the name in its slot 0.
-constexpr char kBatchProgramName[] = "Brinmoss.exe";
-constexpr char kFloatToHex[] = "0";
-constexpr char kHexToFloat[] = "1";
 // Gives the output file time to settle before the desktop opens it.
 constexpr unsigned kPauseBeforeOpeningMs = 400;
 
@@ -42,8 +37,6 @@ CString InitialFileName() {
   path.erase(path.find_last_of('/') + 1);  // no separator at all: npos + 1 is 0, nothing kept
   return path + "*.txt";
 }
-
-std::string DecimalText(quorvel::Count value) { return quorvel::FormatText("%d", {static_cast<quorvel::Word>(value)}); }
 
 }  // namespace
 
@@ -120,11 +113,11 @@ void CConverterDlg::OnBrowse() {
   UpdateData(FALSE);
 }
 
-void CConverterDlg::OnFloatFileToCode() { ConvertFile(kFloatToHex); }
+void CConverterDlg::OnFloatFileToCode() { ConvertFile(false); }
 
-void CConverterDlg::OnCodeFileToFloat() { ConvertFile(kHexToFloat); }
+void CConverterDlg::OnCodeFileToFloat() { ConvertFile(true); }
 
-void CConverterDlg::ConvertFile(const char* direction) {
+void CConverterDlg::ConvertFile(bool fromHex) {
   UpdateData(TRUE);
   const std::string inputPath = m_strFilePath;
   // No input, no command: no picker, no message, no write-back.
@@ -136,16 +129,23 @@ void CConverterDlg::ConvertFile(const char* direction) {
   picker.SetInputFile(inputPath);
   if (picker.DoModal() == IDOK) {
     const std::string outputPath = picker.GetPathName();
-    const std::string decimalsText = DecimalText(decimals);
-    const std::string precisionText = DecimalText(m_nPrecision);
-    const char* const argv[] = {kBatchProgramName,  direction,         inputPath.c_str(),
-                                outputPath.c_str(), decimalsText.c_str(), precisionText.c_str()};
+    using quorvel::BatchDirection;
+    const quorvel::BatchJob job{
+        .direction = !fromHex              ? BatchDirection::kFloatToHex
+                     : m_nPrecision == 1 ? BatchDirection::kDoubleHexToFloat
+                                         : BatchDirection::kSingleHexToFloat,
+        .input_path = inputPath.c_str(),
+        .output_path = outputPath.c_str(),
+        .decimals = decimals,
+    };
     // On this thread: a run's storage is its own, and the only window it can open, its message box,
     // is modal to the whole application, so no second run can start inside this one. Every refusal
     // shows its own box; the output is opened only when the run wrote to it, so that an old file is
     // never shown as this run's result.
-    quorvel::BatchReport report;
-    quorvel::RunBatchConversion(static_cast<int>(std::size(argv)), argv, quorvel::BatchSettings{}, report);
+    const quorvel::BatchReport report = quorvel::RunAndReport(job, quorvel::BatchSettings{});
+    if (!report.refusal.empty()) {
+      platform::MessageBox(nullptr, report.refusal, quorvel::kBatchRefusalCaption, platform::kMbOk);
+    }
     if (report.outcome.WroteOutput()) {
       platform::Sleep(kPauseBeforeOpeningMs);
       platform::OpenWithDefaultApplication(outputPath);

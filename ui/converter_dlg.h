@@ -55,8 +55,8 @@ class CConverterDlg : public CDialog {
   void OnCodeConvert();
 
  private:
-  // The two batch buttons differ only in the direction they pass to the batch routine ("0" or "1").
-  void ConvertFile(const char* direction);
+  // The two batch buttons differ only in their direction; from hex, m_nPrecision picks the width.
+  void ConvertFile(bool fromHex);
 
   static const MessageMapEntry messageEntries[];
   static const MessageMap messageMap;

@@ -118,12 +118,8 @@ class BatchTest : public ::testing::Test {
     const std::string in_text = input.string(), out_text = output.string();
     const char* const argv[] = {kProgram.c_str(), mode.direction, in_text.c_str(), out_text.c_str(), "9",
                                 mode.precision};
-    FakeServices services;
-    platform::ScopedServices installed(services);
     StdoutCapture capture(stdout_path);
-    BatchReport report;
-    RunBatchConversion(6, argv, settings, report);
-    return report;
+    return RunAndReport(ParseBatchArguments(6, argv).job, settings);
   }
 
   // Writes `input` to in.txt and converts it into out.txt.

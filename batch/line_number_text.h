@@ -1,0 +1,60 @@
+// "read one line :N...\n" for N = 1, 2, 3, ...: the line said before each input line is converted,
+// with N kept as decimal text and counted up in place, so no number is converted per line and no
+// count wraps.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "platform/standard_stream.h"
+
+namespace quorvel {
+
+class LineNumberText {
+ public:
+  LineNumberText() {
+    std::memcpy(text_ + kDigitsEnd, kSuffix.data(), kSuffix.size());
+    first_ = kDigitsEnd;
+    Grow('0');
+  }
+
+  void Increment() {
+    if (text_[kDigitsEnd - 1] != '9') {  // nine times in ten
+      ++text_[kDigitsEnd - 1];
+      return;
+    }
+    std::size_t i = kDigitsEnd;
+    while (i-- > first_) {
+      if (text_[i] != '9') {
+        ++text_[i];
+        return;
+      }
+      text_[i] = '0';
+    }
+    Grow('1');
+  }
+
+  // The line for the current N (0 before the first Increment). At least StandardStream::kShortText
+  // bytes of storage follow its start, for a block copy.
+  std::string_view line() const {
+    const std::size_t begin = first_ - kPrefix.size();
+    return {text_ + begin, kDigitsEnd + kSuffix.size() - begin};
+  }
+
+ private:
+  static constexpr std::string_view kPrefix = "read one line :";
+  static constexpr std::string_view kSuffix = "...\n";
+  static constexpr std::size_t kDigitsEnd = 15 + 20;  // room for the prefix and 20 digits
+
+  // A carry past the first digit: one more digit in front, and the prefix moves left to meet it.
+  void Grow(char digit) {
+    text_[--first_] = digit;
+    std::memcpy(text_ + first_ - kPrefix.size(), kPrefix.data(), kPrefix.size());
+  }
+
+  char text_[kDigitsEnd + kSuffix.size() + platform::StandardStream::kShortText] = {};
+  std::size_t first_;
+};
+
+}  // namespace quorvel
