@@ -129,6 +129,7 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   // Step 1: the input, and its first line, before anything can empty the output.
   const bool opened = job.input_path ? run.input.Open(job.input_path) : run.input.OpenStandardInput();
   if (!opened) return run.Stop(BatchStatus::kInputNotOpened, run.input.Error());
+  if (run.input.IsSameFileAs(STDOUT_FILENO)) listener.OnStandardOutputShared();
   if (job.output_path ? run.input.IsSameFileAs(job.output_path) : run.input.IsSameFileAs(STDOUT_FILENO)) {
     return run.Stop(BatchStatus::kSameFile);
   }
@@ -147,7 +148,8 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   if (!created) return run.Stop(BatchStatus::kOutputNotCreated, run.output.Error());
   run.outcome.output_created = true;
   // Checked on the open file: however its path was spelt, and whatever was there before it was opened.
-  listener.OnOutputCreated(run.output.IsSameFileAs(STDOUT_FILENO));
+  if (run.output.IsSameFileAs(STDOUT_FILENO)) listener.OnStandardOutputShared();
+  listener.OnOutputCreated();
 
   // Step 3: line by line, each converted straight into the output's buffer.
   for (std::uint64_t number = 1; !line.empty(); ++number) {

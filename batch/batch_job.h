@@ -57,10 +57,12 @@ class BatchListener {
  public:
   // Once, when the input is open: its size in bytes (0 when it is not a regular file).
   virtual void OnStart(std::uint64_t input_size) { (void)input_size; }
-  // Once, when the output is open and before the first line: whether it is the file that standard
-  // output writes to (named "-", /dev/stdout, or the file standard output is redirected to). Anything
-  // else written to standard output would then land inside the output, over its lines.
-  virtual void OnOutputCreated(bool shares_standard_output) { (void)shares_standard_output; }
+  // When standard output writes to a file of the run: the output (named "-", /dev/stdout, or the file
+  // standard output is redirected to), or the input. Anything else written to standard output would
+  // then land among the output's lines, or grow the input as it is read. Comes before OnOutputCreated.
+  virtual void OnStandardOutputShared() {}
+  // Once, when the output is open, before the first line.
+  virtual void OnOutputCreated() {}
   // Before line `number` (from 1) is converted; `input_position` is the input bytes consumed with it.
   // Returning false stops the run before the line is converted (status kStopped).
   virtual bool OnLine(std::uint64_t number, std::uint64_t input_position) = 0;

@@ -11,16 +11,19 @@ using platform::StandardStream;
 constexpr std::string_view kWelcome = "Welcome to use this tool,support by Tavrenko!\n";
 
 // Says what the run reports as it goes, and passes it on to the caller's observer. Where the lines go
-// is settled once the output is open: until then nothing but the welcome line has been said, and it
-// waits here.
+// is settled once the output is open, or the run is over: until then nothing but the welcome line has
+// been said, and it waits here.
 class Narrator final : public BatchListener {
  public:
-  explicit Narrator(const BatchSettings& settings) : settings_(settings) {}
+  Narrator(const BatchJob& job, const BatchSettings& settings)
+      : settings_(settings), standard_output_shared_(job.output_path == nullptr) {}
 
   void OnStart(std::uint64_t input_size) override { input_size_ = input_size; }
 
-  void OnOutputCreated(bool shares_standard_output) override {
-    Settle(shares_standard_output ? platform::StandardError() : platform::StandardOutput());
+  void OnStandardOutputShared() override { standard_output_shared_ = true; }
+
+  void OnOutputCreated() override {
+    Settle();
     if (settings_.observer == nullptr) return;
     // What was said so far stands above whatever the observer draws.
     said_->Flush();
@@ -49,21 +52,22 @@ class Narrator final : public BatchListener {
     if (settings_.observer) settings_.observer->OnDoubleTokenTooLong(line);
   }
 
-  // The stream of the lines; standard output when the run ended before its output was open.
+  // The stream of the lines.
   StandardStream& Said() {
-    if (said_ == nullptr) Settle(platform::StandardOutput());
+    if (said_ == nullptr) Settle();
     return *said_;
   }
 
  private:
-  void Settle(StandardStream& stream) {
-    said_ = &stream;
+  void Settle() {
+    said_ = standard_output_shared_ ? &platform::StandardError() : &platform::StandardOutput();
     // A run reports the failures of its own lines only.
     said_->ClearError();
     said_->Write(kWelcome);
   }
 
   const BatchSettings& settings_;
+  bool standard_output_shared_;
   StandardStream* said_ = nullptr;
   std::uint64_t input_size_ = 0;
   bool observer_started_ = false;
@@ -96,7 +100,7 @@ Refusal RefusalOf(BatchStatus status) {
 
 BatchReport RunAndReport(const BatchJob& job, const BatchSettings& settings) {
   BatchReport report;
-  Narrator narrator(settings);
+  Narrator narrator(job, settings);
   report.outcome = RunBatchJob(job, narrator);
   StandardStream& said = narrator.Said();
   report.diagnostics_on_standard_error = &said == &platform::StandardError();

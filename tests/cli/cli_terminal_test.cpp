@@ -44,8 +44,8 @@ std::vector<char*> Argv(const std::vector<std::string>& args) {
 }
 
 // Runs quorvel-cli with standard input, output and error on one pseudo-terminal, as in a terminal
-// window; returns everything it wrote there.
-std::string RunAtTerminal(const std::vector<std::string>& args, int* status) {
+// window (or standard error sent to `stderr_path`, as by 2>FILE); returns everything it wrote there.
+std::string RunAtTerminal(const std::vector<std::string>& args, int* status, const std::string& stderr_path = "") {
   std::vector<char*> argv = Argv(args);
   int master = -1;
   winsize size{};
@@ -53,6 +53,7 @@ std::string RunAtTerminal(const std::vector<std::string>& args, int* status) {
   size.ws_col = 100;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
+    if (!stderr_path.empty()) ::dup2(::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
     ::execv(QUORVEL_CLI, argv.data());
     ::_exit(127);
   }
@@ -104,6 +105,25 @@ TEST_F(CliTerminalTest, BatchDrawsAProgressBarInsteadOfALinePerLine) {
   // --quiet: no bar either.
   const std::string quiet = RunAtTerminal({"batch", "--quiet", "0", in, out, "9", "0"}, &status);
   EXPECT_EQ(quiet.find("\r["), std::string::npos) << quiet;
+}
+
+// The bar belongs to a person watching standard error: with 2>FILE it is not drawn into the file, and
+// with the converted lines themselves going to the terminal it would only garble them.
+TEST_F(CliTerminalTest, NoProgressBarWhereNobodyWatchesIt) {
+  const std::string in = Path("in.txt"), out = Path("out.txt"), log = Path("log.txt");
+  WriteLines(in, 50000);
+  int status = -1;
+  const std::string shown = RunAtTerminal({"batch", "0", in, out, "9", "0"}, &status, log);
+  EXPECT_EQ(status, 0) << shown;
+  EXPECT_EQ(ReadBytes(log), "") << "no bar in a log file";
+  EXPECT_EQ(shown, "Welcome to use this tool,support by Tavrenko!\r\ninput a char to exit\r\n");
+
+  WriteLines(in, 3);
+  const std::string rows = RunAtTerminal({"batch", "0", in, "-", "9", "0"}, &status);
+  EXPECT_EQ(status, 0) << rows;
+  EXPECT_EQ(rows.find("\r["), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("read one line"), std::string::npos) << rows;
+  EXPECT_NE(rows.find(";\t\t1.500000000;\t\t3ff8000000000000;\t\t3fc00000;\r\r\n"), std::string::npos) << rows;
 }
 
 TEST_F(CliTerminalTest, QuietDropsTheLinePerLineAnywhere) {
