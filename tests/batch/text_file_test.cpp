@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -143,6 +144,28 @@ TEST(TextFileReader, LineEndsAtTheBlockBoundary) {
       const std::string& r = reads[i];
       EXPECT_TRUE(r.back() == '\n' || r.size() == 1023) << c.what << ": read " << i << " is " << Visible(r);
     }
+  }
+}
+
+// A pipe or a terminal hands over what it has, not what was asked for: every read here returns at most
+// `g_read_most` bytes. With 1023, the first read ends exactly in the CR of a CR LF, whose LF the
+// reader must fetch before it can tell a line end from a lone CR.
+std::size_t g_read_most = 0;
+ssize_t ShortRead(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, std::min(size, g_read_most)); }
+
+TEST(TextFileReader, ShortReadsEndingInTheCrOfACrLf) {
+  const std::string a(1022, 'a'), b(1021, 'b');
+  const std::string content = a + "\r\n" + b + "\r\n\r\n" + "x\r";
+  const std::vector<std::string> expected = {a + "\n", b + "\n", "\n", "x\r"};
+  TempDir dir;
+  const TextFileCalls saved = CurrentTextFileCalls();
+  for (const std::size_t most : {std::size_t{1}, std::size_t{2}, std::size_t{1022}, std::size_t{1023},
+                                 std::size_t{1024}, std::size_t{1025}}) {
+    g_read_most = most;
+    CurrentTextFileCalls().read = ShortRead;
+    const auto reads = ReadAll(dir, content, 1024);
+    CurrentTextFileCalls() = saved;
+    EXPECT_EQ(reads, expected) << "reads of at most " << most << " bytes: got " << Shown(reads);
   }
 }
 
