@@ -74,6 +74,8 @@ _quorvel_cli() {
       [[ ${COMP_WORDS[i]} == = ]] && ((i++))
     elif [[ $word != --* ]]; then
       ((slot++))
+      # batch takes its options before its slots only.
+      [[ $command == batch ]] && ended=1
     fi
   done
 
@@ -85,7 +87,11 @@ _quorvel_cli() {
   if [[ $command == batch ]]; then
     case $slot in
       0 | 4) COMPREPLY=($(compgen -W "0 1" -- "$cur")) ;;
-      1 | 2) _quorvel_cli_files ;;
+      1 | 2)
+        _quorvel_cli_files
+        # "-": standard input in the INPUT slot, standard output in the OUTPUT slot.
+        [[ $cur == - ]] && COMPREPLY+=(-)
+        ;;
     esac
   fi
 }

@@ -4,13 +4,13 @@
 set -l commands to-hex single-to-float double-to-float code signed batch explain
 
 # Succeeds when the word under the cursor fills one of the given slots of batch
-# (1 DIRECTION, 2 INPUT, 3 OUTPUT, 4 DECIMALS, 5 PRECISION); options fill none.
+# (1 DIRECTION, 2 INPUT, 3 OUTPUT, 4 DECIMALS, 5 PRECISION); options fill none, "-" fills one.
 function __quorvel_cli_batch_slot
     set -l words (commandline -opc)
     test (count $words) -ge 2; and test "$words[2]" = batch; or return 1
     set -l slot 1
     for word in $words[3..-1]
-        string match -q -- '-*' $word; or set slot (math $slot + 1)
+        string match -q -r -- '^-.' $word; or set slot (math $slot + 1)
     end
     contains -- $slot $argv
 end
@@ -32,12 +32,14 @@ complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l format -x -d
     -a 'binary16 half bfloat16 binary32 single binary64 double x87 binary128 quad'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l byte-order -x -d 'Order of the bytes' \
     -a 'ABCD DCBA BADC CDAB'
-complete -c quorvel-cli -n "__fish_seen_subcommand_from batch" -l quiet -d 'No line per input line'
+complete -c quorvel-cli -n "__quorvel_cli_batch_slot 1" -l quiet -d 'No line per input line'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from to-hex single-to-float double-to-float code signed explain" \
     -l line-buffered -d 'Hand each row over at once'
 
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 1" -a '0' -d 'Decimal values to patterns'
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 1" -a '1' -d 'Patterns to decimal values'
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 2 3" -F
+complete -c quorvel-cli -n "__quorvel_cli_batch_slot 2" -a '-' -d 'Standard input'
+complete -c quorvel-cli -n "__quorvel_cli_batch_slot 3" -a '-' -d 'Standard output'
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 5" -a '0' -d 'Single precision'
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 5" -a '1' -d 'Double precision'

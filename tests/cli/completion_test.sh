@@ -81,6 +81,10 @@ expect "in.txt|in put.txt|inner|notes.md" batch 1 in.txt ""
 expect "notes.md" batch --quiet 0 in.txt no
 expect "notes.md" batch -- 0 in.txt no
 expect "" batch 0 in.txt out.txt ""
+# "-" for the standard streams; past the first slot, a word that begins with '-' is no option.
+expect "-" batch 0 -
+expect "-" batch 0 - -
+expect "" batch 0 - - -
 expect "0|1" batch 1 in.txt out.txt 9 ""
 expect "" batch 1 in.txt out.txt 9 0 ""
 
@@ -106,6 +110,10 @@ if [[ -z $mode ]]; then
       fail "fish offers wrong formats: $(fish_complete "quorvel-cli explain --format b")"
     [[ $(fish_complete "quorvel-cli batch 0 in") == "in put.txt|in.txt|inner/" ]] ||
       fail "fish offers no input file: $(fish_complete "quorvel-cli batch 0 in")"
+    [[ $(fish_complete "quorvel-cli batch 0 - -") == "-|--help" ]] ||
+      fail "fish offers no '-' for OUTPUT: $(fish_complete "quorvel-cli batch 0 - -")"
+    [[ $(fish_complete "quorvel-cli batch 0 - out.txt ") == "" ]] ||
+      fail "fish counts '-' as no slot: $(fish_complete "quorvel-cli batch 0 - out.txt ")"
     [[ $(fish_complete "quorvel-cli batch 0 in.txt out.txt ") == "" ]] ||
       fail "fish offers something for DECIMALS: $(fish_complete "quorvel-cli batch 0 in.txt out.txt ")"
   else
