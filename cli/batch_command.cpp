@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_report.h"
+#include "cli/arguments.h"
 #include "cli/cli_io.h"
 #include "cli/progress_bar.h"
 #include "cli/usage.h"
@@ -21,35 +24,28 @@ const char* PathOrStandardStream(const char* slot) { return std::string_view(slo
 }  // namespace
 
 int RunBatchCommand(int argc, char** argv) {
-  bool quiet = false;
-  int first_slot = 0;
-  for (; first_slot < argc; ++first_slot) {
-    const std::string_view word = argv[first_slot];
-    if (word == "--") {
-      ++first_slot;
-      break;
-    }
-    if (word == "--help" || word == "-h") {
-      Out(kUsage);
-      return 0;
-    }
-    if (word == "--quiet") {
-      quiet = true;
-      continue;
-    }
-    if (!word.starts_with("--")) break;
-    return WrongCall("unknown option '" + std::string(word) + "' for batch");
+  // Options come before the slots only: past the first slot every word is a slot, "-" and "--x" too.
+  static constexpr OptionSpec kOptions[] = {{"--help"}, {"-h"}, {"--quiet"}};
+  std::string why;
+  const std::optional<Arguments> arguments =
+      ReadArguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)), kOptions, "batch", why, true);
+  if (!arguments) return WrongCall(why);
+  if (arguments->Has("--help") || arguments->Has("-h")) {
+    Out(kUsage);
+    return 0;
   }
+  const bool quiet = arguments->Has("--quiet");
 
   // The five slots of the routine's argument vector after its program name; past them, ignored.
-  char** const slots = argv + first_slot;
-  if (argc - first_slot < 5) {
+  const std::vector<std::string_view>& slots = arguments->words;
+  if (slots.size() < 5) {
     const int error = ReportRefusedArguments({.job = {}, .refusal = kTooFewBatchArguments});
     if (error != 0) FailWrite(error);
     return 1;
   }
-  const BatchJob job = BatchJobOfTexts(slots[0], PathOrStandardStream(slots[1]), PathOrStandardStream(slots[2]),
-                                       slots[3], slots[4]);
+  // The words point into argv, so each is a whole C string.
+  const BatchJob job = BatchJobOfTexts(slots[0].data(), PathOrStandardStream(slots[1].data()),
+                                       PathOrStandardStream(slots[2].data()), slots[3].data(), slots[4].data());
 
   BatchSettings settings;
   settings.stop_when_standard_output_fails = true;
