@@ -47,10 +47,12 @@ class CliStreamsTest : public ::testing::Test {
     ASSERT_EQ(std::count(expected_.begin(), expected_.end(), '\n'), kLines);
   }
 
-  // Runs `script` with bash in the test's folder, $Q naming quorvel-cli; returns its exit status.
+  // Runs `script` with bash in the test's folder, $Q naming quorvel-cli; returns its exit status. A
+  // fault here can make a file grow without end (the routine's lines fed back into its own input):
+  // a file size limit and a time limit make that a quick failure instead of a full disk.
   int Shell(const std::string& script) {
-    const std::string command = "cd '" + dir_.path().string() + "' && Q='" + QUORVEL_CLI +
-                                "' bash -o pipefail -c '" + script + "'";
+    const std::string command = "cd '" + dir_.path().string() + "' && ulimit -f 262144 && Q='" + QUORVEL_CLI +
+                                "' timeout 120 bash -o pipefail -c '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
