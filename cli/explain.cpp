@@ -4,90 +4,175 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "cli/cli_io.h"
+#include "cli/row_loop.h"
+#include "cli/text_escapes.h"
 #include "cli/usage.h"
-#include "formats/ieee_formats.h"
+#include "formats/explanation.h"
+#include "formats/format_model.h"
 
 namespace quorvel::cli {
 namespace {
 
 using formats::ByteOrder;
+using formats::Explanation;
 using formats::Format;
+using formats::Refusal;
 
 constexpr std::string_view kExplainUsage =
-    "Usage: quorvel-cli explain [--format F] [--byte-order O] [--line-buffered] [--] [TEXT]\n"
+    "Usage: quorvel-cli explain [--format F] [--byte-order O] [--rounding R] [--saturate]\n"
+    "                           [--json] [--all] [--line-buffered] [--] [TEXT]\n"
     "\n"
-    "Explains a decimal or a bit pattern in an IEEE 754 binary format: one line per value,\n"
-    "its name, a tab and the value: format, input, pattern, bytes_ABCD, bytes_DCBA,\n"
+    "Explains a decimal or a bit pattern in a binary floating-point format, exactly: one line\n"
+    "per value, its name, a tab and the value: format, input, pattern, bytes_ABCD, bytes_DCBA,\n"
     "bytes_BADC, bytes_CDAB, sign, exponent_field, fraction_field, class, payload, exact,\n"
     "shortest, next_down, next_up, ulp, rounding, error ('-' where there is none).\n"
     "\n"
-    "TEXT is a pattern, 0x then two hex digits per byte ('_' ignored), or a decimal:\n"
-    "[+-]digits[.digits] or [+-].digits with an optional exponent e[+-]digits, or\n"
-    "inf, infinity, nan, with blanks or tabs around it. Without TEXT, every line of\n"
-    "standard input gives one row of the 19 values, tab-separated, without names.\n"
+    "TEXT is a pattern, 0x then one hex digit per 4 bits of the format ('_' ignored; bits above\n"
+    "its width 0), or a decimal: [+-]digits[.[digits]] or [+-].digits with an optional exponent\n"
+    "e[+-]digits, or inf, infinity, nan, with blanks or tabs around it. Without TEXT, every line\n"
+    "of standard input gives one row of the 19 values, tab-separated, without names.\n"
     "\n"
     "Options:\n"
-    "  --format F      binary16 (half), bfloat16, binary32 (single), binary64 (double),\n"
-    "                  x87, binary128 (quad), or eXmY: X exponent bits (2-15), Y fraction\n"
-    "                  bits, 1+X+Y a multiple of 8 up to 128 (e5m2, e4m3). Default: a\n"
-    "                  pattern's digit count (4, 8, 16, 20, 32), binary64 for a decimal\n"
+    "  --format F      binary16 (half), bfloat16, tf32, binary32 (single), binary64 (double),\n"
+    "                  x87, binary128 (quad), binary160, binary192, binary224, binary256\n"
+    "                  (octuple); the ML formats without infinity e4m3fn, e4m3fnuz, e5m2fnuz,\n"
+    "                  e4m3b11fnuz, e8m0fnu (also float8_NAME), e3m2fn, e2m3fn (float6_NAME),\n"
+    "                  e2m1fn (float4_e2m1fn); or IEEE-style eXmY: X exponent bits (2-19), Y\n"
+    "                  fraction bits, 1+X+Y at most 256 (e5m2, e4m3, e3m4, also float8_eXmY).\n"
+    "                  Default: a pattern's digit count (4, 8, 16, 20, 32, 64: binary16,\n"
+    "                  binary32, binary64, x87, binary128, binary256), binary64 for a decimal\n"
     "  --byte-order O  the order of a pattern's bytes: ABCD (default, as written), DCBA,\n"
-    "                  BADC (bytes of each 16-bit word swapped), CDAB (words reversed)\n"
+    "                  BADC (bytes of each 16-bit word swapped), CDAB (words reversed);\n"
+    "                  only ABCD for a format that is not whole bytes\n"
+    "  --rounding R    how a decimal rounds: nearest-even (rne, default), nearest-away (rna),\n"
+    "                  toward-zero (rtz), up (rtp), down (rtn)\n"
+    "  --saturate      past the range, and for inf, the largest finite value of the sign\n"
+    "                  instead of infinity or NaN\n"
+    "  --json          each row, or the one TEXT, as a JSON object with the 19 names as keys\n"
+    "  --all           every pattern of the format (at most 16 bits), from 0 up, one row each\n"
     "  --line-buffered hand each row over at once (for a program reading through a pipe)\n"
     "  --help          this text\n"
     "\n"
     "Exit status: 0 every text explained, 1 a text refused, 2 a wrong call.\n";
 
-constexpr std::string_view kRefused = "not a number or pattern";
+constexpr int kMaxAllBits = 16;
+
+constexpr OptionSpec kOptions[] = {
+    {"--format", true}, {"--byte-order", true}, {"--rounding", true}, {"--saturate"}, {"--json"},
+    {"--all"},          {"--line-buffered"},    {"--help"},
+};
 
 // A wrong call of explain shows explain's own help.
 int WrongExplainCall(std::string_view why) { return WrongCall(why, kExplainUsage); }
 
-int ExplainOne(std::string_view text, const std::optional<Format>& format, ByteOrder order) {
-  const std::optional<formats::Explanation> values = formats::Explain(text, format, order);
-  if (!values) {
-    Err("quorvel-cli: ");
-    Err(kRefused);
-    Err(": ");
-    Err(text);
-    Err("\n");
+struct Settings {
+  formats::ExplainOptions options;
+  bool json = false;
+};
+
+// Why a text was refused, as stderr says it.   "e2m1fn has no NaN", "not a number or pattern"
+std::string RefusalReason(Refusal refusal, const Settings& settings) {
+  if (refusal == Refusal::kNotRepresentable) {
+    return formats::FormatName(settings.options.format.value_or(formats::kBinary64)) + " has no NaN";
+  }
+  return std::string(formats::RefusalText(refusal));
+}
+
+void SayRefused(std::string_view where, Refusal refusal, const Settings& settings, std::string_view text) {
+  Err("quorvel-cli: " + std::string(where) + RefusalReason(refusal, settings) + ": " + ControlEscaped(text) + "\n");
+}
+
+void WriteJson(const Explanation& x) {
+  std::string line = "{";
+  const auto values = formats::Values(x);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i != 0) line += ", ";
+    AppendJsonString(line, formats::kExplanationNames[i]);
+    line += ": ";
+    AppendJsonString(line, *values[i]);
+  }
+  line += "}";
+  Out(line);
+}
+
+void WriteJsonRefusal(std::string_view text, Refusal refusal) {
+  std::string line = "{\"input\": ";
+  AppendJsonString(line, text);
+  line += ", \"error\": ";
+  AppendJsonString(line, formats::RefusalText(refusal));
+  line += "}";
+  Out(line);
+}
+
+int ExplainOne(std::string_view text, const Settings& settings) {
+  Explanation x;
+  const Refusal refusal = formats::Explain(text, settings.options, x);
+  if (refusal != Refusal::kNone) {
+    if (settings.json) {
+      WriteJsonRefusal(text, refusal);
+      Out("\n");
+    }
+    SayRefused("", refusal, settings, text);
     return 1;
   }
-  for (std::size_t i = 0; i < values->size(); ++i) {
+  if (settings.json) {
+    WriteJson(x);
+    Out("\n");
+    return 0;
+  }
+  const auto values = formats::Values(x);
+  for (std::size_t i = 0; i < values.size(); ++i) {
     Out(formats::kExplanationNames[i]);
     Out("\t");
-    Out((*values)[i]);
+    Out(*values[i]);
     Out("\n");
   }
   return 0;
 }
 
-// One row per line of standard input; nothing is kept from one line to the next.
-int ExplainLines(const std::optional<Format>& format, ByteOrder order) {
+// One row, without its line feed; false when the text is refused. `x` keeps its room between rows.
+bool ExplainRow(std::string_view text, std::uint64_t line, const Settings& settings, Explanation& x) {
+  const Refusal refusal = formats::Explain(text, settings.options, x);
+  if (refusal != Refusal::kNone) {
+    // The row still stands, so that rows stay aligned with the input lines.
+    if (settings.json) {
+      WriteJsonRefusal(text, refusal);
+    } else {
+      Out(formats::RefusalText(refusal));
+    }
+    SayRefused("line " + std::to_string(line) + ": ", refusal, settings, text);
+    return false;
+  }
+  if (settings.json) {
+    WriteJson(x);
+    return true;
+  }
+  // A decimal may have tabs around it; as blanks they keep the row at 19 fields.
+  for (char& c : x.input) c = c == '\t' ? ' ' : c;
+  const auto values = formats::Values(x);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i != 0) Out("\t");
+    Out(*values[i]);
+  }
+  return true;
+}
+
+int ExplainLines(const Settings& settings) {
+  Explanation x;
+  return ForEachLine([&](std::string_view text, std::uint64_t line) { return ExplainRow(text, line, settings, x); });
+}
+
+// Every pattern of a small format from 0 up, each written in the byte order given.
+int ExplainAll(const Settings& settings) {
+  const Format& format = *settings.options.format;
+  Explanation x;
   int status = 0;
-  LineReader lines;
-  std::string_view text;
-  for (LineReader::Result got; (got = lines.Next(text)) != LineReader::Result::kEnd;) {
-    if (got == LineReader::Result::kError) FailRead(lines);
-    std::optional<formats::Explanation> values = formats::Explain(text, format, order);
-    if (!values) {
-      // The row still stands, so that rows stay aligned with the input lines.
-      Out(kRefused);
-      EndRow();
-      Err("quorvel-cli: line " + std::to_string(lines.LineNumber()) + ": " + std::string(kRefused) + ": ");
-      Err(text);
-      Err("\n");
-      status = 1;
-      continue;
-    }
-    // A decimal may have tabs around it; as blanks they keep the row at 19 fields.
-    std::string& input = (*values)[1];
-    for (char& c : input) c = c == '\t' ? ' ' : c;
-    for (std::size_t i = 0; i < values->size(); ++i) {
-      if (i != 0) Out("\t");
-      Out((*values)[i]);
-    }
+  const std::uint64_t count = std::uint64_t{1} << format.total_bits();
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::string text = "0x" + formats::HexText(formats::Reorder(i, format, settings.options.order), format);
+    if (!ExplainRow(text, i + 1, settings, x)) status = 1;
     EndRow();
   }
   return status;
@@ -96,52 +181,60 @@ int ExplainLines(const std::optional<Format>& format, ByteOrder order) {
 }  // namespace
 
 int RunExplain(int argc, char** argv) {
-  std::optional<Format> format;
-  ByteOrder order = ByteOrder::kABCD;
-  std::optional<std::string_view> text;
-  bool options_ended = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::optional<std::string_view> value;
-    auto option = [&](std::string_view name) {
-      if (arg == name) {
-        if (i + 1 < argc) value = argv[++i];
-        return true;
-      }
-      if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-        return true;
-      }
-      return false;
-    };
-    if (options_ended || !arg.starts_with("--")) {
-      if (text) return WrongExplainCall("more than one TEXT given; quote a text with blanks");
-      text = arg;
-    } else if (arg == "--") {
-      options_ended = true;
-    } else if (arg == "--help") {
-      Out(kExplainUsage);
-      return 0;
-    } else if (arg == "--line-buffered") {
+  std::string why;
+  const std::optional<Arguments> arguments =
+      ReadArguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)), kOptions, "explain", why);
+  if (!arguments) return WrongExplainCall(why);
+  if (arguments->Has("--help")) {
+    Out(kExplainUsage);
+    FlushOut();
+    return 0;
+  }
+  Settings settings;
+  formats::ExplainOptions& options = settings.options;
+  bool all = false;
+  for (const GivenOption& option : arguments->options) {
+    const std::string value(option.value);
+    if (option.name == "--format") {
+      options.format = formats::FormatNamed(value);
+      if (!options.format) return WrongExplainCall("unknown format '" + value + "'");
+    } else if (option.name == "--byte-order") {
+      const std::optional<ByteOrder> named = formats::ByteOrderNamed(value);
+      if (!named) return WrongExplainCall("unknown byte order '" + value + "'");
+      options.order = *named;
+    } else if (option.name == "--rounding") {
+      const std::optional<formats::RoundingMode> mode = formats::RoundingModeNamed(value);
+      if (!mode) return WrongExplainCall("unknown rounding '" + value + "'");
+      options.rounding = *mode;
+    } else if (option.name == "--saturate") {
+      options.saturate = true;
+    } else if (option.name == "--json") {
+      settings.json = true;
+    } else if (option.name == "--all") {
+      all = true;
+    } else if (option.name == "--line-buffered") {
       SetLineBuffered(true);
-    } else if (option("--format")) {
-      if (!value) return WrongExplainCall("--format needs a value");
-      format = formats::FormatNamed(*value);
-      if (!format) return WrongExplainCall("unknown format '" + std::string(*value) + "'");
-    } else if (option("--byte-order")) {
-      if (!value) return WrongExplainCall("--byte-order needs a value");
-      const std::optional<ByteOrder> named = formats::ByteOrderNamed(*value);
-      if (!named) return WrongExplainCall("unknown byte order '" + std::string(*value) + "'");
-      order = *named;
-    } else {
-      return WrongExplainCall("unknown option '" + std::string(arg) + "' for explain");
     }
   }
-  if (format && !formats::IsDefined(order, format->bytes())) {
-    return WrongExplainCall("byte orders BADC and CDAB need an even number of bytes; " + formats::FormatName(*format) +
-                     " has " + std::to_string(format->bytes()));
+  if (arguments->words.size() > 1) return WrongExplainCall("more than one TEXT given; quote a text with blanks");
+  if (const std::optional<Format>& format = options.format; format && !formats::IsDefined(options.order, *format)) {
+    const std::string name = formats::FormatName(*format);
+    if (!format->whole_bytes()) {
+      return WrongExplainCall("byte order " + std::string(formats::ByteOrderName(options.order)) +
+                              " needs whole bytes; " + name + " has " + std::to_string(format->total_bits()) + " bits");
+    }
+    return WrongExplainCall("byte orders BADC and CDAB need an even number of bytes; " + name + " has " +
+                            std::to_string(format->bytes()));
   }
-  const int status = text ? ExplainOne(*text, format, order) : ExplainLines(format, order);
+  if (all) {
+    if (!arguments->words.empty()) return WrongExplainCall("--all takes no TEXT");
+    if (!options.format || options.format->total_bits() > kMaxAllBits) {
+      return WrongExplainCall("--all needs a --format of at most " + std::to_string(kMaxAllBits) + " bits");
+    }
+  }
+  const int status = all                      ? ExplainAll(settings)
+                     : arguments->words.empty() ? ExplainLines(settings)
+                                               : ExplainOne(arguments->words[0], settings);
   FlushOut();
   return status;
 }

@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/batch_command.h"
 #include "cli/cli_io.h"
 #include "cli/explain.h"
+#include "cli/row_loop.h"
 #include "cli/usage.h"
 #include "core/conversions.h"
 #include "platform/standard_descriptors.h"
@@ -89,28 +92,22 @@ int ConvertOne(Command command, std::string_view text, Count decimals) {
 
 // Every line of standard input, without its LF or CR LF, is one value and gives one row.
 int ConvertLines(Command command, Count decimals) {
-  int status = 0;
-  cli::LineReader lines;
-  std::string_view text;
-  for (cli::LineReader::Result got; (got = lines.Next(text)) != cli::LineReader::Result::kEnd;) {
-    if (got == cli::LineReader::Result::kError) cli::FailRead(lines);
+  return cli::ForEachLine([&](std::string_view text, std::uint64_t line) {
     const std::optional<Fields> fields = Convert(command, text, decimals);
     if (!fields) {
       // The row still stands, so that rows stay aligned with the input lines.
       Out(kRefusedDoubleText);
-      Err("quorvel-cli: line " + std::to_string(lines.LineNumber()) + ": ");
+      Err("quorvel-cli: line " + std::to_string(line) + ": ");
       Err(kRefusedDoubleText);
       Err("\n");
-      status = 1;
-    } else {
-      for (std::size_t i = 0; i < fields->size(); ++i) {
-        if (i != 0) Out("\t");
-        Out((*fields)[i].value);
-      }
+      return false;
     }
-    cli::EndRow();
-  }
-  return status;
+    for (std::size_t i = 0; i < fields->size(); ++i) {
+      if (i != 0) Out("\t");
+      Out((*fields)[i].value);
+    }
+    return true;
+  });
 }
 
 std::optional<Command> CommandNamed(std::string_view name) {
@@ -142,29 +139,25 @@ int Run(int argc, char** argv) {
   if (!command) return WrongCall("unknown command '" + std::string(first) + "'");
   const bool takes_decimals = *command == Command::kSingleToFloat || *command == Command::kDoubleToFloat;
 
-  Count decimals = 9;
-  std::vector<std::string_view> texts;
-  bool options_ended = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (options_ended || !arg.starts_with("--")) {
-      texts.push_back(arg);
-    } else if (arg == "--") {
-      options_ended = true;
-    } else if (arg == "--help") {
-      Out(kUsage);
-      return 0;
-    } else if (arg == "--line-buffered") {
-      cli::SetLineBuffered(true);
-    } else if (takes_decimals && arg == "--decimals") {
-      if (++i == argc) return WrongCall("--decimals needs a value");
-      decimals = ParseCount(argv[i]);
-    } else if (takes_decimals && arg.starts_with("--decimals=")) {
-      decimals = ParseCount(arg.substr(std::strlen("--decimals=")));
-    } else {
-      return WrongCall("unknown option '" + std::string(arg) + "' for " + std::string(first));
-    }
+  static constexpr cli::OptionSpec kOptions[] = {{"--line-buffered"}, {"--help"}};
+  static constexpr cli::OptionSpec kOptionsWithDecimals[] = {{"--decimals", true}, {"--line-buffered"}, {"--help"}};
+  std::string why;
+  const std::optional<cli::Arguments> arguments =
+      cli::ReadArguments(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)),
+                         takes_decimals ? std::span<const cli::OptionSpec>(kOptionsWithDecimals)
+                                        : std::span<const cli::OptionSpec>(kOptions),
+                         first, why);
+  if (!arguments) return WrongCall(why);
+  if (arguments->Has("--help")) {
+    Out(kUsage);
+    return 0;
   }
+  Count decimals = 9;
+  for (const cli::GivenOption& option : arguments->options) {
+    if (option.name == "--decimals") decimals = ParseCount(option.value);
+    if (option.name == "--line-buffered") cli::SetLineBuffered(true);
+  }
+  const std::vector<std::string_view>& texts = arguments->words;
   if (texts.size() > 1) return WrongCall("more than one TEXT given; quote a text with blanks");
   const int status = texts.empty() ? ConvertLines(*command, decimals) : ConvertOne(*command, texts[0], decimals);
   cli::FlushOut();

@@ -1,77 +1,102 @@
-// The nineteen values of one text, in the order quorvel-cli explain prints them.
-#include "formats/exact_arithmetic.h"
-#include "formats/ieee_formats.h"
+#include "formats/explanation.h"
+
+#include "formats/pattern_to_decimal.h"
+#include "formats/read_text.h"
 
 namespace quorvel::formats {
 namespace {
 
-std::string_view RoundingName(Rounding rounding) {
-  switch (rounding) {
-    case Rounding::kExact: return "exact";
-    case Rounding::kRounded: return "rounded";
-    case Rounding::kUnderflow: return "underflow";
-    case Rounding::kOverflow: return "overflow";
-  }
-  return "-";
-}
-
 constexpr std::string_view kNone = "-";
+
+void Set(std::string& to, std::string_view value) { to.assign(value.data(), value.size()); }
+void Set(std::string& to, const std::optional<std::string>& value) {
+  if (value) {
+    to = *value;
+  } else {
+    Set(to, kNone);
+  }
+}
+void Set(std::string& to, const Format& format, const std::optional<Pattern>& pattern) {
+  if (pattern) {
+    to = HexText(*pattern, format);
+  } else {
+    Set(to, kNone);
+  }
+}
 
 }  // namespace
 
-std::optional<Explanation> Explain(std::string_view text, std::optional<Format> format, ByteOrder order) {
+std::array<const std::string*, kExplanationValues> Values(const Explanation& x) {
+  return {&x.format,   &x.input,          &x.pattern,        &x.bytes_abcd, &x.bytes_dcba, &x.bytes_badc, &x.bytes_cdab,
+          &x.sign,     &x.exponent_field, &x.fraction_field, &x.kind,       &x.payload,    &x.exact,      &x.shortest,
+          &x.next_down, &x.next_up,       &x.ulp,            &x.rounding,   &x.error};
+}
+
+std::string_view RefusalText(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::kNone: return "";
+    case Refusal::kNotANumberOrPattern: return "not a number or pattern";
+    case Refusal::kNotRepresentable: return "not representable";
+  }
+  return "";
+}
+
+Refusal Explain(std::string_view text, const ExplainOptions& options, Explanation& out) {
   Format f;
   Pattern pattern;
-  std::string rounding(kNone), error(kNone);
-  if (const std::optional<PatternText> read = ParsePattern(text, format, order)) {
+  Set(out.rounding, kNone);
+  Set(out.error, kNone);
+  if (const std::optional<PatternText> read = ParsePattern(text, options.format, options.order)) {
     f = read->format;
     pattern = read->pattern;
   } else if (const std::optional<Decimal> decimal = ParseDecimal(text)) {
-    f = format.value_or(kBinary64);
-    const Rounded rounded = Round(f, *decimal);
-    pattern = rounded.pattern;
-    rounding = RoundingName(rounded.rounding);
-    if (decimal->kind == Decimal::Kind::kNumber && rounded.rounding != Rounding::kOverflow) {
-      error = ErrorText(f, pattern, *decimal);
+    f = options.format.value_or(kBinary64);
+    const std::optional<Rounded> rounded = Round(f, *decimal, options.rounding, options.saturate);
+    if (!rounded) return Refusal::kNotRepresentable;
+    pattern = rounded->pattern;
+    Set(out.rounding, RoundingName(rounded->rounding));
+    if (decimal->kind == Decimal::Kind::kNumber && rounded->rounding != Rounding::kOverflow &&
+        rounded->rounding != Rounding::kInvalid) {
+      out.error = ErrorText(f, pattern, *decimal);
     }
   } else {
-    return std::nullopt;
+    return Refusal::kNotANumberOrPattern;
   }
 
   const Fields fields = Decode(f, pattern);
-  const int bytes = f.bytes();
+  out.format = FormatName(f);
+  Set(out.input, text);
+  out.pattern = HexText(pattern, f);
+  std::string* const orders[] = {&out.bytes_abcd, &out.bytes_dcba, &out.bytes_badc, &out.bytes_cdab};
+  for (std::size_t i = 0; i < kByteOrders.size(); ++i) {
+    const ByteOrder order = kByteOrders[i];
+    if (f.whole_bytes() && IsDefined(order, f)) {
+      *orders[i] = HexText(Reorder(pattern, f, order), f);
+    } else {
+      Set(*orders[i], kNone);
+    }
+  }
+  Set(out.sign, !f.sign ? kNone : fields.negative ? "1" : "0");
+  out.exponent_field = std::to_string(fields.exponent);
   const int fraction_digits = (f.fraction_bits + 3) / 4;
-  std::string payload(kNone);
+  if (f.fraction_bits == 0) {
+    Set(out.fraction_field, kNone);
+  } else {
+    out.fraction_field = HexDigits(fields.fraction, fraction_digits);
+  }
+  Set(out.kind, ClassName(fields.kind));
   if (fields.kind == Class::kQuietNaN || fields.kind == Class::kSignallingNaN) {
     // The quiet bit is not payload, nor is x87's integer bit, which every x87 NaN has set.
-    const int trailing = f.precision() - 1;
-    payload = detail::HexDigits(fields.fraction & detail::LowMask(trailing - 1), fraction_digits);
+    out.payload = HexDigits(fields.fraction & LowMask(f.trailing_bits() - 1), fraction_digits);
+  } else {
+    Set(out.payload, kNone);
   }
-  auto bytes_in = [&](ByteOrder o) { return IsDefined(o, bytes) ? HexText(Reorder(pattern, bytes, o), bytes) : std::string(kNone); };
-  auto hex_or_none = [&](std::optional<Pattern> p) { return p ? HexText(*p, bytes) : std::string(kNone); };
-  const std::string none(kNone);
-
-  return Explanation{
-      FormatName(f),
-      std::string(text),
-      HexText(pattern, bytes),
-      bytes_in(ByteOrder::kABCD),
-      bytes_in(ByteOrder::kDCBA),
-      bytes_in(ByteOrder::kBADC),
-      bytes_in(ByteOrder::kCDAB),
-      fields.negative ? "1" : "0",
-      std::to_string(fields.exponent),
-      detail::HexDigits(fields.fraction, fraction_digits),
-      std::string(ClassName(fields.kind)),
-      payload,
-      ExactText(f, pattern).value_or(none),
-      ShortestText(f, pattern).value_or(none),
-      hex_or_none(NextDown(f, pattern)),
-      hex_or_none(NextUp(f, pattern)),
-      UlpText(f, pattern).value_or(none),
-      rounding,
-      error,
-  };
+  Set(out.exact, ExactText(f, pattern));
+  Set(out.shortest, ShortestText(f, pattern));
+  Set(out.next_down, f, NextDown(f, pattern));
+  Set(out.next_up, f, NextUp(f, pattern));
+  Set(out.ulp, UlpText(f, pattern));
+  return Refusal::kNone;
 }
 
 }  // namespace quorvel::formats

@@ -1,16 +1,15 @@
-// Pattern to decimal, exactly: every value of a format is m x 2^e, whose decimal expansion is finite.
+#include "formats/pattern_to_decimal.h"
+
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
-#include "formats/exact_arithmetic.h"
-#include "formats/ieee_formats.h"
+#include "formats/big_natural.h"
 
 namespace quorvel::formats {
 namespace {
 
-using detail::Bit;
 using detail::Dyadic;
-using detail::u128;
 
 // The value of a pattern that has one; for NaNs and infinities the text it prints as instead.
 struct Value {
@@ -18,78 +17,146 @@ struct Value {
   std::optional<std::string> text;  // "inf", "-nan", ...; nullopt (none) for invalid patterns
 };
 
-Value ValueOf(const Format& format, Pattern pattern) {
+Value ValueOf(const Format& format, const Pattern& pattern) {
   const Fields f = Decode(format, pattern);
+  // The sign bit of a NaN that is the sign bit alone is no sign.
+  const bool negative = f.negative && format.nans != NaNs::kNegativeZero;
   switch (f.kind) {
     case Class::kInvalid: return {};
-    case Class::kInfinity: return {std::nullopt, f.negative ? "-inf" : "inf"};
+    case Class::kInfinity: return {std::nullopt, negative ? "-inf" : "inf"};
     case Class::kQuietNaN:
-    case Class::kSignallingNaN: return {std::nullopt, f.negative ? "-nan" : "nan"};
+    case Class::kSignallingNaN:
+    case Class::kNaN: return {std::nullopt, negative ? "-nan" : "nan"};
     default: return {detail::ValueAt(format, f.negative, detail::Ordinal(format, f)), std::nullopt};
   }
 }
 
-// The digits of a dyadic value and the weight of their last one.
-struct Digits {
-  std::string digits;
-  std::int64_t low;
-};
-Digits DigitsOf(u128 m, int e) { return {detail::DyadicDigits(m, e), std::min(e, 0)}; }
+// m x 2^e as an integer in units of 10^min(e, 0): m x 2^e, or m x 5^-e.
+BigNatural Scaled(const Pattern& m, int e) {
+  BigNatural n(m);
+  return e >= 0 ? n.ShiftLeft(e) : n.MultiplyByPowerOfFive(-e);
+}
 
-// Rounds the digit string `v` to its first `t` digits, nearest, ties to even.
+// Digit texts as integers: no sign, leading zeros allowed.
+int CompareDigits(std::string_view a, std::string_view b) {
+  auto significant = [](std::string_view s) {
+    const std::size_t first = s.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : s.substr(first);
+  };
+  a = significant(a);
+  b = significant(b);
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  const int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+void IncrementDigits(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+// Requires a non-zero digit.
+void DecrementDigits(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '0') {
+      --digits[i];
+      return;
+    }
+    digits[i] = '9';
+  }
+}
+
+bool IsOne(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first != std::string_view::npos && digits.substr(first) == "1";
+}
+
+// Rounds the digit text `v` to its first `t` digits, nearest, ties to even.
 std::string RoundPrefix(const std::string& v, std::size_t t) {
   std::string n = v.substr(0, t);
   if (t < v.size()) {
     const char next = v[t];
     const bool rest = v.find_first_not_of('0', t + 1) != std::string::npos;
     const bool odd = t > 0 && (v[t - 1] - '0') % 2 == 1;
-    if (next > '5' || (next == '5' && (rest || odd))) detail::IncrementDigits(n);
+    if (next > '5' || (next == '5' && (rest || odd))) IncrementDigits(n);
   }
   return n;
 }
 
-// Clamps the digit string n (as an integer) into [lo, hi].
+// Clamps the digit text n (as an integer) into [lo, hi].
 std::string Clamp(std::string n, const std::string& lo, const std::string& hi) {
-  if (detail::CompareDigits(n, lo) < 0) return lo;
-  if (detail::CompareDigits(n, hi) > 0) return hi;
+  if (CompareDigits(n, lo) < 0) return lo;
+  if (CompareDigits(n, hi) > 0) return hi;
   return n;
 }
 
 }  // namespace
 
-std::optional<std::string> ExactText(const Format& format, Pattern pattern) {
+namespace detail {
+std::string NumberText(bool negative, std::string_view digits, std::int64_t low) {
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return negative ? "-0" : "0";
+  const std::size_t last = digits.find_last_not_of('0');
+  const std::string_view kept = digits.substr(first, last + 1 - first);
+  const std::int64_t exponent = low + static_cast<std::int64_t>(digits.size() - 1 - first);
+  std::string text = negative ? "-" : "";
+  text.reserve(kept.size() + 8);
+  text += kept[0];
+  if (kept.size() > 1) {
+    text += '.';
+    text += kept.substr(1);
+  }
+  text += 'e';
+  text += std::to_string(exponent);
+  return text;
+}
+}  // namespace detail
+
+std::optional<std::string> ExactText(const Format& format, const Pattern& pattern) {
   const Value value = ValueOf(format, pattern);
   if (!value.finite) return value.text;
-  const Digits d = DigitsOf(value.finite->m, value.finite->e);
-  return detail::NumberText(value.finite->negative, d.digits, d.low);
+  const Dyadic& v = *value.finite;
+  return detail::NumberText(v.negative, Scaled(v.m, v.e).ToDecimal(), std::min(v.e, 0));
 }
 
-std::optional<std::string> UlpText(const Format& format, Pattern pattern) {
+std::optional<std::string> UlpText(const Format& format, const Pattern& pattern) {
   const Value value = ValueOf(format, pattern);
   if (!value.finite) return std::nullopt;
-  const Digits d = DigitsOf(1, value.finite->e);  // e is already max(E, emin) - p + 1
-  return detail::NumberText(false, d.digits, d.low);
+  const int e = value.finite->e;  // already max(E, emin) - p + 1
+  return detail::NumberText(false, Scaled(1, e).ToDecimal(), std::min(e, 0));
 }
 
-std::optional<std::string> ShortestText(const Format& format, Pattern pattern) {
+std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern) {
   const Value value = ValueOf(format, pattern);
   if (!value.finite) return value.text;
   const Dyadic v = *value.finite;
-  if (v.m == 0) return v.negative ? "-0" : "0";
+  if (v.m.IsZero()) return v.negative ? "-0" : "0";
 
   // Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom
-  // of a binade (the value below is nearer) except the first normal one, else 2. The ends read back to v
-  // when its significand is even (ties to even); the end past the largest finite value never does, and
-  // there the significand is odd.
+  // of a binade (the value below is nearer) except the lowest one, else 2. An end reads back to v when a
+  // tie goes to v: when its significand is even, or in a format of one significant bit (whose ties all
+  // go up) at the lower end. Past the largest finite value the next significand is even, so the upper
+  // end of the largest is in only where its own significand is even too, which rounding then keeps
+  // from overflowing.
   const int p = format.precision();
-  const bool binade_bottom = v.m == Bit(p - 1) && v.e > format.emin() - p + 1;
-  const u128 a = binade_bottom ? 1 : 2;
-  const bool inclusive = (v.m & 1) == 0;
+  const int lowest_e = format.emin() - format.trailing_bits();
+  const bool binade_bottom = v.m == Bit(p - 1) && v.e > lowest_e;
+  const std::uint64_t a = binade_bottom ? 1 : 2;
+  const bool even = !v.m.TestBit(0);
+  const bool lo_in = even || p == 1;
+  const bool hi_in = even && p > 1;
   // As integers in units of 10^scale: all three are exact.
   const int e = v.e - 2;
-  std::string lo = detail::DyadicDigits(4 * v.m - a, e);
-  std::string hi = detail::DyadicDigits(4 * v.m + 2, e);
-  std::string mid = detail::DyadicDigits(4 * v.m, e);
+  const Pattern m4 = v.m << 2;
+  std::string lo = Scaled(m4 - a, e).ToDecimal();
+  std::string hi = Scaled(m4 + 2, e).ToDecimal();
+  std::string mid = Scaled(m4, e).ToDecimal();
   const std::int64_t scale = std::min(e, 0);
   const std::size_t n = std::max({lo.size(), hi.size(), mid.size()});
   lo.insert(0, n - lo.size(), '0');
@@ -107,21 +174,21 @@ std::optional<std::string> ShortestText(const Format& format, Pattern pattern) {
   const std::size_t differ = std::mismatch(lo.begin(), lo.end(), hi.begin()).first - lo.begin();
   assert(differ < n);
   // The smallest kept multiple is lo's prefix plus lo_up, the largest hi's prefix less hi_down.
-  auto lo_up = [&](std::size_t t) { return lo_rest[t] || !inclusive ? 1 : 0; };
-  auto hi_down = [&](std::size_t t) { return !hi_rest[t] && !inclusive ? 1 : 0; };
+  auto lo_up = [&](std::size_t t) { return lo_rest[t] || !lo_in ? 1 : 0; };
+  auto hi_down = [&](std::size_t t) { return !hi_rest[t] && !hi_in ? 1 : 0; };
   std::size_t t = 1;
   int gap = 0;  // hi's prefix less lo's, held at 3 once it is there (it only grows from 1 on)
   for (;; ++t) {
     if (t <= differ) {
-      if (!lo_rest[t] && inclusive) break;  // lo itself
+      if (!lo_rest[t] && lo_in) break;  // lo itself
       continue;
     }
     gap = std::min(3, gap * 10 + (hi[t - 1] - lo[t - 1]));
     if (gap >= lo_up(t) + hi_down(t)) break;
   }
   std::string smallest = lo.substr(0, t), largest = hi.substr(0, t);
-  if (lo_up(t) != 0) detail::IncrementDigits(smallest);
-  if (hi_down(t) != 0) largest = detail::SubtractDigits(largest, "1");
+  if (lo_up(t) != 0) IncrementDigits(smallest);
+  if (hi_down(t) != 0) DecrementDigits(largest);
 
   // Step 3: among those multiples, the nearest to v, ties to even.
   std::string chosen = Clamp(RoundPrefix(mid, t), smallest, largest);
@@ -130,11 +197,11 @@ std::optional<std::string> ShortestText(const Format& format, Pattern pattern) {
   // Step 4: one digit at the place 10^j may also be matched by one digit at 10^(j-1) just below 10^j
   // (9 against 1e1 when the interval holds both). If v is below 10^j, the nearer of those wins; they
   // are never equally near (that would take v = 9.5 x 10^(j-1) with under four bits of precision).
-  if (detail::StripLeadingZeros(chosen) == "1" && detail::StripLeadingZeros(mid.substr(0, t)).empty() && t < n) {
+  if (IsOne(chosen) && mid.find_first_not_of('0') >= t && t < n) {
     std::string below_smallest = lo.substr(0, t + 1);
-    if (lo_up(t + 1) != 0) detail::IncrementDigits(below_smallest);
+    if (lo_up(t + 1) != 0) IncrementDigits(below_smallest);
     const std::string below = Clamp(RoundPrefix(mid, t + 1), below_smallest, "10");
-    if (detail::CompareDigits(below, "10") < 0) {
+    if (CompareDigits(below, "10") < 0) {
       chosen = below;
       low -= 1;
     }
@@ -142,30 +209,35 @@ std::optional<std::string> ShortestText(const Format& format, Pattern pattern) {
   return detail::NumberText(v.negative, chosen, low);
 }
 
-std::string ErrorText(const Format& format, Pattern result, const Decimal& decimal) {
+std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
   const Value value = ValueOf(format, result);
   assert(value.finite && decimal.kind == Decimal::Kind::kNumber);
   const Dyadic r = *value.finite;
-  if (decimal.digits.empty()) return "0";
-  if (r.m == 0) {
+  if (decimal.digits.empty() && r.m.IsZero()) return "0";
+  if (r.m.IsZero()) {
     // Rounded to zero: the error is the text itself, negated, with an exponent of any size.
     std::string text = decimal.negative ? "" : "-";
     text += decimal.digits[0];
     if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
     return text + "e" + decimal.exponent_text;
   }
-  // Both sides as integers in units of the lower of their last places; the result and the text have
-  // the same sign, so the error is that sign times |result| - |text|.
-  Digits rd = DigitsOf(r.m, r.e);
-  std::string td = decimal.digits;
-  const std::int64_t t_low = decimal.exponent - static_cast<std::int64_t>(td.size() - 1);
-  const std::int64_t low = std::min(rd.low, t_low);
-  rd.digits.append(static_cast<std::size_t>(rd.low - low), '0');
-  td.append(static_cast<std::size_t>(t_low - low), '0');
-  const int c = detail::CompareDigits(rd.digits, td);
+  // Both as integers in units of the lower of their last places, signed.
+  const std::int64_t r_low = std::min(r.e, 0);
+  const std::int64_t t_low = decimal.exponent - static_cast<std::int64_t>(decimal.digits.size()) + 1;
+  const std::int64_t low = std::min(r_low, t_low);
+  BigNatural rn = Scaled(r.m, r.e);
+  rn.MultiplyByPowerOfTen(r_low - low);
+  BigNatural tn = BigNatural::FromDecimal(decimal.digits);
+  tn.MultiplyByPowerOfTen(t_low - low);
+  // Without -0 a negative text may round to +0's neighbours of either sign: compare signed values.
+  if (r.negative != decimal.negative) {
+    // Opposite signs: |r| + |t| with r's sign.
+    return detail::NumberText(r.negative, rn.Add(tn).ToDecimal(), low);
+  }
+  const int c = Compare(rn, tn);
   if (c == 0) return "0";
-  const std::string magnitude = c > 0 ? detail::SubtractDigits(rd.digits, td) : detail::SubtractDigits(td, rd.digits);
-  return detail::NumberText(decimal.negative == (c > 0), magnitude, low);
+  const BigNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
+  return detail::NumberText(decimal.negative == (c > 0), magnitude.ToDecimal(), low);
 }
 
 }  // namespace quorvel::formats

@@ -1,9 +1,10 @@
 // Decimal and pattern texts.
+#include "formats/read_text.h"
+
 #include <algorithm>
 #include <cctype>
 
-#include "formats/exact_arithmetic.h"
-#include "formats/ieee_formats.h"
+#include "formats/big_natural.h"
 
 namespace quorvel::formats {
 namespace {
@@ -22,36 +23,30 @@ bool IsWord(std::string_view text, std::string_view word) {
          });
 }
 
-std::string AddDigits(std::string_view a, std::string_view b) {
-  std::string sum;
-  int carry = 0;
-  for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry != 0; ++i) {
-    const int d = carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
-    sum += static_cast<char>('0' + d % 10);
-    carry = d / 10;
-  }
-  std::reverse(sum.begin(), sum.end());
-  return sum;
-}
-
 // The signed decimal text of (written, a magnitude in digits with its sign) + offset, exactly.
-std::string ExactSum(bool written_negative, const std::string& written, std::int64_t offset) {
+std::string ExactSum(bool written_negative, std::string_view written, std::int64_t offset) {
   const bool offset_negative = offset < 0;
-  const std::string magnitude = std::to_string(offset_negative ? -static_cast<std::uint64_t>(offset)
-                                                               : static_cast<std::uint64_t>(offset));
-  std::string result;
+  const BigNatural magnitude(offset_negative ? -static_cast<std::uint64_t>(offset) : static_cast<std::uint64_t>(offset));
+  BigNatural result = BigNatural::FromDecimal(written);
   bool negative = written_negative;
   if (written_negative == offset_negative) {
-    result = AddDigits(written, magnitude);
-  } else if (detail::CompareDigits(written, magnitude) >= 0) {
-    result = detail::SubtractDigits(written, magnitude);
+    result.Add(magnitude);
+  } else if (Compare(result, magnitude) >= 0) {
+    result.Subtract(magnitude);
   } else {
-    result = detail::SubtractDigits(magnitude, written);
+    BigNatural flipped = magnitude;
+    result = flipped.Subtract(result);
     negative = offset_negative;
   }
-  result = detail::StripLeadingZeros(result);
-  if (result.empty()) return "0";
-  return negative ? "-" + result : result;
+  if (result.IsZero()) return "0";
+  return negative ? "-" + result.ToDecimal() : result.ToDecimal();
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 }  // namespace
@@ -73,7 +68,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     return d;
   }
 
-  // Step 1: digits[.digits] or .digits
+  // Step 1: digits[.[digits]] or .digits
   std::size_t at = 0;
   while (at < text.size() && IsDigit(text[at])) ++at;
   const std::string_view integer = text.substr(0, at);
@@ -82,10 +77,8 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     const std::size_t start = ++at;
     while (at < text.size() && IsDigit(text[at])) ++at;
     fraction = text.substr(start, at - start);
-    if (fraction.empty()) return std::nullopt;
-  } else if (integer.empty()) {
-    return std::nullopt;
   }
+  if (integer.empty() && fraction.empty()) return std::nullopt;
 
   // Step 2: the exponent, [eE][+-]digits, kept as text since it may have any length.
   bool exponent_negative = false;
@@ -112,9 +105,11 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
   d.digits = all.substr(first, last + 1 - first);
   const std::int64_t offset = static_cast<std::int64_t>(integer.size()) - 1 - static_cast<std::int64_t>(first);
 
-  const std::string exponent_digits = detail::StripLeadingZeros(written);
+  const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
+  const std::string_view exponent_digits = written.substr(exponent_first);
   if (exponent_digits.size() <= kExponentDigitsHeld) {
-    const std::int64_t value = exponent_digits.empty() ? 0 : std::stoll(exponent_digits);
+    std::int64_t value = 0;
+    for (const char c : exponent_digits) value = value * 10 + (c - '0');
     d.exponent = (exponent_negative ? -value : value) + offset;
     d.exponent_text = std::to_string(d.exponent);
   } else {
@@ -127,26 +122,19 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
 
 std::optional<PatternText> ParsePattern(std::string_view text, std::optional<Format> format, ByteOrder order) {
   if (text.size() < 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
-  constexpr std::size_t kMaxDigits = 32;
+  constexpr std::size_t kMaxDigits = Pattern::kBits / 4;
   Pattern value = 0;
   std::size_t digits = 0;
   for (const char c : text.substr(2)) {
     if (c == '_') continue;
-    int nibble;
-    if (c >= '0' && c <= '9') {
-      nibble = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      nibble = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      nibble = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    if (++digits <= kMaxDigits) value = value << 4 | static_cast<Pattern>(nibble);
+    const int nibble = HexValue(c);
+    if (nibble < 0) return std::nullopt;
+    if (++digits <= kMaxDigits) value = value << 4 | Pattern{static_cast<std::uint64_t>(nibble)};
   }
   if (!format) format = FormatOfHexDigits(digits);
-  if (!format || digits != static_cast<std::size_t>(2 * format->bytes())) return std::nullopt;
-  return PatternText{*format, Reorder(value, format->bytes(), order)};
+  if (!format || digits != static_cast<std::size_t>(format->hex_digits())) return std::nullopt;
+  if (!(value >> format->total_bits()).IsZero()) return std::nullopt;
+  return PatternText{*format, Reorder(value, *format, order)};
 }
 
 }  // namespace quorvel::formats

@@ -16,6 +16,7 @@ packages=(
   dpkg-dev desktop-file-utils        # the Debian package and its test
   lintian appstream                  # Debian's package checker, the software-centre metadata check
   bash-completion zsh fish           # the shell completions and their test
+  llvm-19-dev                        # APFloat, the second reference of explain
   "$@"
 )
 

@@ -1,41 +1,58 @@
 // The formats module: the header's examples, names, every class of every named format, rounding at
 // the halfway points that matter, neighbours at the ends, byte orders, the texts it reads, and the
 // exact answers for digit strings and exponents of any size.
-#include "formats/ieee_formats.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "formats/exact_arithmetic.h"
+#include "formats/big_natural.h"
+#include "formats/decimal_to_pattern.h"
+#include "formats/explanation.h"
+#include "formats/format_model.h"
+#include "formats/pattern_to_decimal.h"
+#include "formats/read_text.h"
 
 namespace quorvel::formats {
 namespace {
 
-// A pattern from its hex text (up to 32 digits), so tables read like the program's output.
+// A pattern from its hex text (up to 64 digits), so tables read like the program's output.
 Pattern P(std::string_view hex) {
   Pattern p = 0;
-  for (char c : hex) p = p << 4 | static_cast<Pattern>(c <= '9' ? c - '0' : c - 'A' + 10);
+  for (char c : hex) p = p << 4 | Pattern{static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'A' + 10)};
   return p;
 }
 
-std::string Hex(const Format& f, std::optional<Pattern> p) { return p ? HexText(*p, f.bytes()) : "-"; }
+std::string Hex(const Format& f, std::optional<Pattern> p) { return p ? HexText(*p, f) : "-"; }
+
+std::optional<Explanation> Explain(std::string_view text, std::optional<Format> format, ByteOrder order,
+                                   RoundingMode mode = RoundingMode::kNearestEven, bool saturate = false) {
+  Explanation x;
+  if (formats::Explain(text, ExplainOptions{format, order, mode, saturate}, x) != Refusal::kNone) return std::nullopt;
+  return x;
+}
 
 // The explanation as "name value" lines, for readable failures.
 std::string Show(const std::optional<Explanation>& x) {
   if (!x) return "refused";
   std::string s;
-  for (std::size_t i = 0; i < x->size(); ++i) s += std::string(kExplanationNames[i]) + "=" + (*x)[i] + "\n";
+  const auto values = Values(*x);
+  for (std::size_t i = 0; i < values.size(); ++i) s += std::string(kExplanationNames[i]) + "=" + *values[i] + "\n";
   return s;
 }
 
 std::string Value(const std::optional<Explanation>& x, std::string_view name) {
   for (std::size_t i = 0; i < kExplanationNames.size(); ++i) {
-    if (kExplanationNames[i] == name) return x ? (*x)[i] : "refused";
+    if (kExplanationNames[i] == name) return x ? *Values(*x)[i] : "refused";
   }
   ADD_FAILURE() << "no value named " << name;
   return "";
+}
+
+Rounded R(const Format& f, const Decimal& d, RoundingMode mode = RoundingMode::kNearestEven, bool saturate = false) {
+  const std::optional<Rounded> r = Round(f, d, mode, saturate);
+  EXPECT_TRUE(r) << FormatName(f);
+  return r.value_or(Rounded{});
 }
 
 Decimal D(std::string_view text) {
@@ -46,11 +63,12 @@ Decimal D(std::string_view text) {
 
 TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(FormatNamed("e8m23"), kBinary32);
-  EXPECT_EQ(FormatNamed("e4m3"), (Format{4, 3}));
-  EXPECT_EQ(FormatName(Format{8, 7}), "bfloat16");
-  EXPECT_EQ(Hex(kBinary32, Reorder(P("3DCCCCCD"), 4, ByteOrder::kCDAB)), "CCCD3DCC");
-  EXPECT_EQ(Hex(kBinary32, Reorder(P("3DCCCCCD"), 4, ByteOrder::kDCBA)), "CDCCCC3D");
-  EXPECT_EQ(HexText(P("3F80"), 2), "3F80");
+  EXPECT_EQ(FormatNamed("e4m3"), (Ieee(4, 3)));
+  EXPECT_EQ(FormatName(Ieee(8, 7)), "bfloat16");
+  EXPECT_EQ(Hex(kBinary32, Reorder(P("3DCCCCCD"), kBinary32, ByteOrder::kCDAB)), "CCCD3DCC");
+  EXPECT_EQ(Hex(kBinary32, Reorder(P("3DCCCCCD"), kBinary32, ByteOrder::kDCBA)), "CDCCCC3D");
+  EXPECT_EQ(HexText(P("3F80"), kBinary16), "3F80");
+  EXPECT_EQ(HexText(P("1EE66"), kTf32), "1EE66");
 
   const Decimal d = D(" -0.00120e+3 ");
   EXPECT_TRUE(d.negative);
@@ -58,13 +76,13 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(d.exponent, 0);
   EXPECT_EQ(d.exponent_text, "0");
 
-  const Rounded tenth = Round(kBinary32, D("0.1"));
+  const Rounded tenth = R(kBinary32, D("0.1"));
   EXPECT_EQ(Hex(kBinary32, tenth.pattern), "3DCCCCCD");
   EXPECT_EQ(tenth.rounding, Rounding::kRounded);
-  const Rounded tiny = Round(kBinary32, D("1e-46"));
+  const Rounded tiny = R(kBinary32, D("1e-46"));
   EXPECT_EQ(Hex(kBinary32, tiny.pattern), "00000000");
   EXPECT_EQ(tiny.rounding, Rounding::kUnderflow);
-  const Rounded huge = Round(kBinary32, D("-1e39"));
+  const Rounded huge = R(kBinary32, D("-1e39"));
   EXPECT_EQ(Hex(kBinary32, huge.pattern), "FF800000");
   EXPECT_EQ(huge.rounding, Rounding::kOverflow);
 
@@ -75,11 +93,13 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(Hex(kBinary32, NextUp(kBinary32, P("80000001"))), "80000000");
   EXPECT_EQ(ErrorText(kBinary32, P("3DCCCCCD"), D("0.1")), "1.490116119384765625e-9");
 
-  EXPECT_EQ(detail::DyadicDigits(3, 2), "12");
-  EXPECT_EQ(detail::DyadicDigits(3, -2), "75");
+  EXPECT_EQ(BigNatural::FromDecimal("1000").ShiftLeft(1).ToDecimal(), "2000");
+  EXPECT_EQ(BigNatural(3).MultiplyByPowerOfFive(2).ToDecimal(), "75");
   EXPECT_EQ(detail::NumberText(false, "1500", -3), "1.5e0");
   EXPECT_EQ(detail::NumberText(true, "0", 0), "-0");
-  EXPECT_EQ(detail::HexDigits(P("3F80"), 6), "003F80");
+  EXPECT_EQ(HexDigits(P("3F80"), 6), "003F80");
+  EXPECT_EQ(Pattern{0x3F80} << 4, Pattern{0x3F800});
+  EXPECT_EQ(Bit(200) - 1, LowMask(200));
 }
 
 TEST(Formats, TheWorkedExampleInFull) {
@@ -89,7 +109,7 @@ TEST(Formats, TheWorkedExampleInFull) {
                              "3DCCCCCC", "3DCCCCCE", "7.450580596923828125e-9", "rounded",
                              "1.490116119384765625e-9"};
   ASSERT_TRUE(x);
-  EXPECT_EQ(*x, expected) << Show(x);
+  EXPECT_EQ(Show(x), Show(expected));
 }
 
 TEST(Formats, Names) {
@@ -107,16 +127,37 @@ TEST(Formats, Names) {
       // eXmY equal to a named format prints the name.
       {"e5m10", kBinary16, "binary16"},      {"e8m7", kBfloat16, "bfloat16"},
       {"e8m23", kBinary32, "binary32"},      {"e11m52", kBinary64, "binary64"},
-      {"e15m112", kBinary128, "binary128"},  {"E5M2", Format{5, 2}, "e5m2"},
-      {"e4m3", Format{4, 3}, "e4m3"},        {"e2m5", Format{2, 5}, "e2m5"},
-      {"e8m15", Format{8, 15}, "e8m15"},     {"e2m125", Format{2, 125}, "e2m125"},
-      {"e15m64", Format{15, 64}, "e15m64"},  // 80 bits with a hidden bit: not x87
-      // Refused: exponent bits outside 2-15, no fraction bit, widths not whole bytes or over 128.
-      {"e1m6", std::nullopt, ""},   {"e16m7", std::nullopt, ""},  {"e7m0", std::nullopt, ""},
-      {"e5m3", std::nullopt, ""},   {"e15m113", std::nullopt, ""}, {"e05m2", std::nullopt, ""},
+      {"e15m112", kBinary128, "binary128"},  {"E5M2", Ieee(5, 2), "e5m2"},
+      {"e4m3", Ieee(4, 3), "e4m3"},        {"e2m5", Ieee(2, 5), "e2m5"},
+      {"e8m15", Ieee(8, 15), "e8m15"},     {"e2m125", Ieee(2, 125), "e2m125"},
+      {"e15m64", Ieee(15, 64), "e15m64"},  // 80 bits with a hidden bit: not x87
+      // Any width from 3 to 256 bits and 2-19 exponent bits, whole bytes or not.
+      {"e16m7", Ieee(16, 7), "e16m7"},       {"e7m0", Ieee(7, 0), "e7m0"},
+      {"e5m3", Ieee(5, 3), "e5m3"},          {"e2m0", Ieee(2, 0), "e2m0"},
+      {"e2m1", Ieee(2, 1), "e2m1"},          {"e19m236", kBinary256, "binary256"},
+      {"e8m10", kTf32, "tf32"},              {"e15m113", Ieee(15, 113), "e15m113"},
+      // The formats of ML hardware and their aliases; float8_ also names the IEEE-style three.
+      {"tf32", kTf32, "tf32"},               {"octuple", kBinary256, "binary256"},
+      {"binary160", Ieee(16, 143), "binary160"}, {"binary192", Ieee(17, 174), "binary192"},
+      {"binary224", Ieee(18, 205), "binary224"}, {"binary256", kBinary256, "binary256"},
+      {"e4m3fn", kE4M3Fn, "e4m3fn"},         {"float8_e4m3fn", kE4M3Fn, "e4m3fn"},
+      {"E4M3FNUZ", kE4M3Fnuz, "e4m3fnuz"},   {"float8_e4m3fnuz", kE4M3Fnuz, "e4m3fnuz"},
+      {"e5m2fnuz", kE5M2Fnuz, "e5m2fnuz"},   {"float8_e5m2fnuz", kE5M2Fnuz, "e5m2fnuz"},
+      {"e4m3b11fnuz", kE4M3B11Fnuz, "e4m3b11fnuz"}, {"float8_e4m3b11fnuz", kE4M3B11Fnuz, "e4m3b11fnuz"},
+      {"e8m0fnu", kE8M0Fnu, "e8m0fnu"},      {"Float8_E8M0FNU", kE8M0Fnu, "e8m0fnu"},
+      {"e3m2fn", kE3M2Fn, "e3m2fn"},         {"float6_e3m2fn", kE3M2Fn, "e3m2fn"},
+      {"e2m3fn", kE2M3Fn, "e2m3fn"},         {"float6_e2m3fn", kE2M3Fn, "e2m3fn"},
+      {"e2m1fn", kE2M1Fn, "e2m1fn"},         {"float4_e2m1fn", kE2M1Fn, "e2m1fn"},
+      {"float8_e5m2", Ieee(5, 2), "e5m2"},   {"FLOAT8_E4M3", Ieee(4, 3), "e4m3"},
+      {"float8_e3m4", Ieee(3, 4), "e3m4"},
+      // Refused: exponent bits outside 2-19, widths over 256, leading zeros, other words.
+      {"e1m6", std::nullopt, ""},   {"e20m7", std::nullopt, ""},  {"e19m237", std::nullopt, ""},
+      {"e2m254", std::nullopt, ""}, {"e05m2", std::nullopt, ""},
       {"e5m02", std::nullopt, ""},  {"e5m", std::nullopt, ""},     {"em2", std::nullopt, ""},
       {"e5x2", std::nullopt, ""},   {"e-5m2", std::nullopt, ""},   {"binary", std::nullopt, ""},
       {"", std::nullopt, ""},       {"x86", std::nullopt, ""},     {"e5m2 ", std::nullopt, ""},
+      {"float8_e5m3", std::nullopt, ""}, {"float8_", std::nullopt, ""}, {"float6_e4m3fn", std::nullopt, ""},
+      {"e4m3fnz", std::nullopt, ""}, {"binary80", std::nullopt, ""}, {"binary512", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatNamed(c.name), c.format) << c.name;
@@ -129,7 +170,8 @@ TEST(Formats, Names) {
   EXPECT_EQ(FormatOfHexDigits(16), kBinary64);
   EXPECT_EQ(FormatOfHexDigits(20), kX87);
   EXPECT_EQ(FormatOfHexDigits(32), kBinary128);
-  for (std::size_t digits : {0, 2, 6, 10, 12, 24, 30, 34}) EXPECT_EQ(FormatOfHexDigits(digits), std::nullopt) << digits;
+  EXPECT_EQ(FormatOfHexDigits(64), kBinary256);
+  for (std::size_t digits : {0, 2, 5, 6, 10, 12, 24, 30, 34, 40, 48, 56, 65}) EXPECT_EQ(FormatOfHexDigits(digits), std::nullopt) << digits;
 }
 
 // Every class of every named format, with its values. Expected values are from the Python reference.
@@ -204,7 +246,7 @@ TEST(Formats, EveryClassOfEveryNamedFormat) {
     }
   }
   // The unit in the last place of zero and of every subnormal is the smallest subnormal.
-  for (const Format& f : {kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128, Format{5, 2}}) {
+  for (const Format& f : {kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128, Ieee(5, 2)}) {
     EXPECT_EQ(UlpText(f, 0), ExactText(f, 1)) << FormatName(f);
     EXPECT_EQ(UlpText(f, 7), ExactText(f, 1)) << FormatName(f);
     EXPECT_EQ(UlpText(f, Pattern{1} << (f.total_bits() - 1)), ExactText(f, 1)) << FormatName(f);  // -0
@@ -235,10 +277,10 @@ TEST(Formats, RoundsToNearestTiesToEven) {
       {kBinary16, "65520", "7C00", kOverflow},
       {kBinary16, "65519.999", "7BFF", kRounded},
       {kBinary16, "-65504", "FBFF", kExact},
-      {Format{4, 3}, "248", "78", kOverflow},
-      {Format{4, 3}, "247.9", "77", kRounded},
-      {Format{5, 2}, "61440", "7C", kOverflow},
-      {Format{5, 2}, "57344", "7B", kExact},
+      {Ieee(4, 3), "248", "78", kOverflow},
+      {Ieee(4, 3), "247.9", "77", kRounded},
+      {Ieee(5, 2), "61440", "7C", kOverflow},
+      {Ieee(5, 2), "57344", "7B", kExact},
       // Bottom: 2^-150 is a tie with zero, to zero; 3 x 2^-150 a tie between 1 and 2 units, to 2.
       {kBinary32, "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46", "00000000", kUnderflow},
       {kBinary32, "7.006492321624085354618647916449580656401309709382578858785341419448955413429303007433190941810607910156251e-46", "00000001", kUnderflow},
@@ -270,10 +312,10 @@ TEST(Formats, RoundsToNearestTiesToEven) {
       {kX87, "nan", "7FFFC000000000000000", kExact},
       {kX87, "-Infinity", "FFFF8000000000000000", kExact},
       {kBinary128, "+inf", "7FFF0000000000000000000000000000", kExact},
-      {Format{6, 1}, "nan", "7F", kExact},
+      {Ieee(6, 1), "nan", "7F", kExact},
   };
   for (const auto& c : cases) {
-    const Rounded r = Round(c.format, D(c.text));
+    const Rounded r = R(c.format, D(c.text));
     EXPECT_EQ(Hex(c.format, r.pattern), c.pattern) << FormatName(c.format) << " " << c.text;
     EXPECT_EQ(static_cast<int>(r.rounding), static_cast<int>(c.rounding)) << FormatName(c.format) << " " << c.text;
   }
@@ -291,8 +333,8 @@ TEST(Formats, NeighboursAtTheEnds) {
       {kBinary16, "7C00", "7BFF", "-"},    {kBinary16, "FC00", "-", "FBFF"},
       {kBinary16, "03FF", "03FE", "0400"}, {kBinary16, "0400", "03FF", "0401"},
       {kBinary16, "7E00", "-", "-"},       {kBinary16, "FD00", "-", "-"},
-      {Format{5, 2}, "00", "81", "01"},    {Format{5, 2}, "7B", "7A", "7C"},
-      {Format{8, 15}, "800000", "800001", "000001"},
+      {Ieee(5, 2), "00", "81", "01"},    {Ieee(5, 2), "7B", "7A", "7C"},
+      {Ieee(8, 15), "800000", "800001", "000001"},
       // x87: the integer bit appears when a subnormal steps into the normals; a pseudo-subnormal
       // steps from its value, which is the smallest normal's.
       {kX87, "00000000000000000000", "80000000000000000001", "00000000000000000001"},
@@ -323,21 +365,20 @@ TEST(Formats, ByteOrders) {
       {kX87, "0123456789ABCDEF1234", "3412EFCDAB8967452301", "23016745AB89EFCD3412", "1234CDEF89AB45670123"},
       {kBinary128, "000102030405060708090A0B0C0D0E0F", "0F0E0D0C0B0A09080706050403020100",
        "010003020504070609080B0A0D0C0F0E", "0E0F0C0D0A0B08090607040502030001"},
-      {Format{4, 3}, "A5", "A5", "A5", "A5"},   // one byte is its own word
-      {Format{8, 15}, "123456", "563412", "-", "-"},  // three bytes: no 16-bit words
+      {Ieee(4, 3), "A5", "A5", "A5", "A5"},   // one byte is its own word
+      {Ieee(8, 15), "123456", "563412", "-", "-"},  // three bytes: no 16-bit words
   };
   for (const auto& c : cases) {
-    const int bytes = c.format.bytes();
-    const Pattern p = P(c.pattern);
+        const Pattern p = P(c.pattern);
     const std::string_view expected[] = {c.pattern, c.dcba, c.badc, c.cdab};
     for (std::size_t i = 0; i < kByteOrders.size(); ++i) {
       const ByteOrder order = kByteOrders[i];
       if (expected[i] == "-") {
-        EXPECT_FALSE(IsDefined(order, bytes)) << c.pattern;
+        EXPECT_FALSE(IsDefined(order, c.format)) << c.pattern;
         continue;
       }
-      ASSERT_TRUE(IsDefined(order, bytes)) << c.pattern;
-      EXPECT_EQ(Hex(c.format, Reorder(p, bytes, order)), expected[i]) << c.pattern << " order " << i;
+      ASSERT_TRUE(IsDefined(order, c.format)) << c.pattern;
+      EXPECT_EQ(Hex(c.format, Reorder(p, c.format, order)), expected[i]) << c.pattern << " order " << i;
       // A text written in an order reads back as the pattern.
       const std::optional<PatternText> read = ParsePattern("0x" + std::string(expected[i]), c.format, order);
       ASSERT_TRUE(read) << expected[i];
@@ -363,7 +404,7 @@ TEST(Formats, TextsReadAndRefused) {
       {"0x3FF0000000000000", std::nullopt, "3FF0000000000000"},
       {"0x3FFF8000000000000000", std::nullopt, "3FFF8000000000000000"},
       {"0x3FFF0000000000000000000000000000", std::nullopt, "3FFF0000000000000000000000000000"},
-      {"0x7C", Format{5, 2}, "7C"},
+      {"0x7C", Ieee(5, 2), "7C"},
       {"0x3F8000000", std::nullopt, ""},            // nine digits
       {"0x3F80000", std::nullopt, ""},
       {"0x12", std::nullopt, ""},                   // no named format of one byte
@@ -388,7 +429,9 @@ TEST(Formats, TextsReadAndRefused) {
       {"-iNf", std::nullopt, "FFF0000000000000"},
       {"+NaN", std::nullopt, "7FF8000000000000"},
       {"1", kBinary16, "3C00"},
-      {"5.", std::nullopt, ""},
+      {"5.", std::nullopt, "4014000000000000"},
+      {"-7.", std::nullopt, "C01C000000000000"},
+      {"5.e3", std::nullopt, "40B3880000000000"},
       {".", std::nullopt, ""},
       {"", std::nullopt, ""},
       {" ", std::nullopt, ""},
@@ -464,18 +507,18 @@ TEST(Formats, ShortestDigits) {
     Format format;
     std::string_view pattern, exact, shortest;
   } cases[] = {
-      {Format{5, 2}, "2E", "9.375e-2", "9e-2"},  // 1e-1 reads back too, but 9e-2 is nearer
-      {Format{5, 2}, "56", "9.6e1", "1e2"},      // 9e1 reads back too, but 1e2 is nearer
-      {Format{5, 2}, "14", "9.765625e-4", "1e-3"},
-      {Format{6, 1}, "16", "9.5367431640625e-7", "1e-6"},
-      {Format{6, 1}, "23", "9.1552734375e-5", "9e-5"},
+      {Ieee(5, 2), "2E", "9.375e-2", "9e-2"},  // 1e-1 reads back too, but 9e-2 is nearer
+      {Ieee(5, 2), "56", "9.6e1", "1e2"},      // 9e1 reads back too, but 1e2 is nearer
+      {Ieee(5, 2), "14", "9.765625e-4", "1e-3"},
+      {Ieee(6, 1), "16", "9.5367431640625e-7", "1e-6"},
+      {Ieee(6, 1), "23", "9.1552734375e-5", "9e-5"},
       {kBinary16, "2E66", "9.99755859375e-2", "1e-1"},
       // The ends of the interval read back only to an even significand: 8.38e3 is halfway between
       // 8376 (odd) and 8384 (even); 3e1 halfway between 28 (odd) and 32 (even).
       {kBinary16, "7017", "8.376e3", "8.376e3"},
       {kBinary16, "7018", "8.384e3", "8.38e3"},
-      {Format{5, 2}, "4F", "2.8e1", "2.8e1"},
-      {Format{5, 2}, "50", "3.2e1", "3e1"},
+      {Ieee(5, 2), "4F", "2.8e1", "2.8e1"},
+      {Ieee(5, 2), "50", "3.2e1", "3e1"},
       {kBinary64, "3FB999999999999A", "1.000000000000000055511151231257827021181583404541015625e-1", "1e-1"},
       {kBinary64, "4415AF1D78B58C40", "1e20", "1e20"},
       {kBinary64, "44B52D02C7E14AF6", "9.9999999999999991611392e22", "1e23"},

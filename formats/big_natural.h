@@ -1,0 +1,49 @@
+// The one exact big integer of the formats, for both directions: a decimal's digits become one to be
+// divided into a significand, and a significand times a power of two or five becomes one whose decimal
+// digits are printed. Non-negative, base 2^64, least significant limb first, no zero limb on top.
+// Schoolbook operations: the numbers here stay below about 900,000 bits (a binary256 subnormal's
+// 5^262378, a decimal of a few ten thousand digits).
+//   BigNatural::FromDecimal("1000").ShiftLeft(1) -> 2000; BigNatural(3).MultiplyByPowerOfFive(2).ToDecimal() -> "75"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/pattern.h"
+
+namespace quorvel::formats {
+
+class BigNatural {
+ public:
+  BigNatural() = default;
+  explicit BigNatural(const Pattern& value);
+  // Requires digits '0'-'9' only; an empty text is 0.
+  static BigNatural FromDecimal(std::string_view digits);
+
+  bool IsZero() const { return limbs_.empty(); }
+  int BitLength() const;
+  Pattern Low() const;  // the value modulo 2^256
+
+  BigNatural& MultiplySmall(std::uint64_t factor);
+  BigNatural& MultiplyByPowerOfFive(std::int64_t n);  // requires n >= 0
+  BigNatural& MultiplyByPowerOfTen(std::int64_t n);   // requires n >= 0
+  BigNatural& ShiftLeft(std::int64_t bits);           // requires bits >= 0
+  BigNatural& ShiftRightOne();
+  BigNatural& Add(const BigNatural& other);
+  BigNatural& Subtract(const BigNatural& smaller);  // requires smaller <= *this
+  // Divides in place by `divisor` (> 0) and returns the remainder.
+  std::uint64_t DivideSmall(std::uint64_t divisor);
+
+  // The decimal digits, without leading zeros; "0" for zero.
+  std::string ToDecimal() const;
+
+  friend int Compare(const BigNatural& a, const BigNatural& b);  // -1, 0, 1
+
+ private:
+  void Trim();
+  std::vector<std::uint64_t> limbs_;
+};
+
+}  // namespace quorvel::formats
