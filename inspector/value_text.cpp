@@ -1,0 +1,52 @@
+#include "inspector/value_text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextOption>
+#include <QtMath>
+
+namespace {
+// Past this many lines a value scrolls inside its row; the rest of the form stays in view.
+constexpr int kMaxLines = 6;
+}  // namespace
+
+ValueText::ValueText(const QString& accessibleName, QWidget* parent) : QTextEdit(parent) {
+  setAccessibleName(accessibleName);
+  setReadOnly(true);
+  setAcceptRichText(false);
+  setUndoRedoEnabled(false);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setFocusPolicy(Qt::StrongFocus);
+  setTabChangesFocus(true);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Drawn like a label: on the window's own background, without a frame.
+  setFrameShape(QFrame::NoFrame);
+  viewport()->setAutoFillBackground(false);
+  document()->setDocumentMargin(1);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &ValueText::fitHeight);
+  fitHeight();
+}
+
+void ValueText::setValue(const QString& value) {
+  if (value == toPlainText()) return;
+  setPlainText(value);
+}
+
+QSize ValueText::sizeHint() const { return {fontMetrics().averageCharWidth() * 24, height()}; }
+
+QSize ValueText::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 8, height()}; }
+
+void ValueText::fitHeight() {
+  const int line = fontMetrics().lineSpacing();
+  const int content = qMax(line, qCeil(document()->size().height()));
+  const int shown = qMin(content, kMaxLines * line + 2 * qCeil(document()->documentMargin()));
+  const int height = shown + 2 * frameWidth();
+  if (height != this->height() || minimumHeight() != height) {
+    setFixedHeight(height);
+    updateGeometry();
+  }
+}
