@@ -84,6 +84,7 @@ InspectorWindow::InspectorWindow(QWidget* parent) : QMainWindow(parent) {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setAccessibleName(tr("Values"));
   valuesBox_ = createValues();
   scroll_ = scroll;
   scroll->setWidget(valuesBox_);

@@ -21,6 +21,7 @@ ValueText::ValueText(const QString& accessibleName, QWidget* parent) : QTextEdit
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setLineWrapMode(QTextEdit::WidgetWidth);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Drawn like a label: on the window's own background, without a frame.
   setFrameShape(QFrame::NoFrame);
   viewport()->setAutoFillBackground(false);
@@ -33,7 +34,15 @@ ValueText::ValueText(const QString& accessibleName, QWidget* parent) : QTextEdit
 
 void ValueText::setValue(const QString& value) {
   if (value == toPlainText()) return;
+  // The scroll bar decided before the text is laid out: one that shows up afterwards narrows the text
+  // and lays an 11,500-digit value out a second time, which doubles the time of an update.
+  const qsizetype perLine = qMax(1, viewport()->width() / fontMetrics().horizontalAdvance(QLatin1Char('0')));
+  showScrollBar(value.size() > kMaxLines * perLine);
   setPlainText(value);
+}
+
+void ValueText::showScrollBar(bool show) {
+  setVerticalScrollBarPolicy(show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 QSize ValueText::sizeHint() const { return {fontMetrics().averageCharWidth() * 24, height()}; }
@@ -43,7 +52,10 @@ QSize ValueText::minimumSizeHint() const { return {fontMetrics().averageCharWidt
 void ValueText::fitHeight() {
   const int line = fontMetrics().lineSpacing();
   const int content = qMax(line, qCeil(document()->size().height()));
-  const int shown = qMin(content, kMaxLines * line + 2 * qCeil(document()->documentMargin()));
+  const int most = kMaxLines * line + 2 * qCeil(document()->documentMargin());
+  // Where the guess before the layout was wrong, the layout decides.
+  if ((content > most) != (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)) showScrollBar(content > most);
+  const int shown = qMin(content, most);
   const int height = shown + 2 * frameWidth();
   if (height != this->height() || minimumHeight() != height) {
     setFixedHeight(height);

@@ -19,4 +19,5 @@ class ValueText : public QTextEdit {
 
  private:
   void fitHeight();
+  void showScrollBar(bool show);
 };
