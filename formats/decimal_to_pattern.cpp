@@ -56,7 +56,11 @@ Rounded Overflow(const Format& format, bool negative, RoundingMode mode, bool sa
 // zero).
 Rounded Tiny(const Format& format, bool negative, RoundingMode mode) {
   if (!format.subnormals) return {PatternAt(format, false, 0), Rounding::kUnderflow};
-  if (DirectedAway(mode, negative)) return {PatternAt(format, negative, 1), Rounding::kUnderflow};
+  if (DirectedAway(mode, negative)) {
+    // The smallest subnormal; with one significant bit there is none and this is the smallest normal.
+    const bool subnormal = format.trailing_bits() > 0;
+    return {PatternAt(format, negative, 1), subnormal ? Rounding::kUnderflow : Rounding::kRounded};
+  }
   return {PatternAt(format, negative && format.negative_zero(), 0), Rounding::kUnderflow};
 }
 

@@ -1,5 +1,5 @@
 # bash completion for quorvel-cli                                         -*- shell-script -*-
-# Commands, their options, the values of explain's --format and --byte-order, and file names in the
+# Commands, their options, the values of explain's --format, --byte-order and --rounding, and file names in the
 # INPUT and OUTPUT slots of batch. Works with the bash-completion package (whose _filedir quotes
 # odd file names) and without it.
 
@@ -15,7 +15,8 @@ _quorvel_cli_files() {
 # The values an option takes, or nothing for an option whose value is free (a count).
 _quorvel_cli_values() {
   case $1 in
-    --format) echo "binary16 half bfloat16 binary32 single binary64 double x87 binary128 quad" ;;
+    --format) echo "binary16 half bfloat16 tf32 binary32 single binary64 double x87 binary128 quad binary160 binary192 binary224 binary256 octuple e4m3fn e4m3fnuz e5m2fnuz e4m3b11fnuz e8m0fnu e3m2fn e2m3fn e2m1fn e5m2 e4m3 e3m4" ;;
+    --rounding) echo "nearest-even nearest-away toward-zero up down" ;;
     --byte-order) echo "ABCD DCBA BADC CDAB" ;;
   esac
 }
@@ -36,7 +37,10 @@ _quorvel_cli() {
   case $command in
     to-hex | code | signed) options="--line-buffered --help --" ;;
     single-to-float | double-to-float) options="--decimals --line-buffered --help --" valued="--decimals" ;;
-    explain) options="--format --byte-order --line-buffered --help --" valued="--format --byte-order" ;;
+    explain)
+      options="--format --byte-order --rounding --saturate --json --all --line-buffered --help --"
+      valued="--format --byte-order --rounding"
+      ;;
     batch) options="--quiet --help --" ;;
     *) return ;;
   esac

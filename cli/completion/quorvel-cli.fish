@@ -1,5 +1,5 @@
-# fish completion for quorvel-cli: commands, their options, the values of explain's --format and
-# --byte-order, and file names in the INPUT and OUTPUT slots of batch.
+# fish completion for quorvel-cli: commands, their options, the values of explain's --format,
+# --byte-order and --rounding, and file names in the INPUT and OUTPUT slots of batch.
 
 set -l commands to-hex single-to-float double-to-float code signed batch explain
 
@@ -24,14 +24,19 @@ complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a double
 complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a code -d 'Signed and unsigned readings of a 32-bit word'
 complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a signed -d 'Machine-code word of a signed integer'
 complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a batch -d 'Convert a text file line by line'
-complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a explain -d 'A value in one IEEE 754 format, field by field'
+complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a explain -d 'A value in one binary format, field by field'
 
 complete -c quorvel-cli -n "__fish_seen_subcommand_from $commands" -l help -d 'Print the usage'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from single-to-float double-to-float" -l decimals -x -d 'Decimals of the float field'
-complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l format -x -d 'IEEE 754 format' \
-    -a 'binary16 half bfloat16 binary32 single binary64 double x87 binary128 quad'
+complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l format -x -d 'Binary format' \
+    -a 'binary16 half bfloat16 tf32 binary32 single binary64 double x87 binary128 quad binary160 binary192 binary224 binary256 octuple e4m3fn e4m3fnuz e5m2fnuz e4m3b11fnuz e8m0fnu e3m2fn e2m3fn e2m1fn e5m2 e4m3 e3m4'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l byte-order -x -d 'Order of the bytes' \
     -a 'ABCD DCBA BADC CDAB'
+complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l rounding -x -d 'How a decimal rounds' \
+    -a 'nearest-even nearest-away toward-zero up down'
+complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l saturate -d 'Largest finite instead of infinity or NaN'
+complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l json -d 'JSON objects'
+complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l all -d 'Every pattern of the format'
 complete -c quorvel-cli -n "__quorvel_cli_batch_slot 1" -l quiet -d 'No line per input line'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from to-hex single-to-float double-to-float code signed explain" \
     -l line-buffered -d 'Hand each row over at once'

@@ -143,42 +143,57 @@ TEST_F(CliTerminalTest, QuietDropsTheLinePerLineAnywhere) {
   EXPECT_EQ(ReadBytes(said), "Welcome to use this tool,support by Tavrenko!\ninput a char to exit\n");
 }
 
-// A program that writes a value and waits for its row, through pipes both ways.
+// A program that writes a value and waits for its row, through pipes both ways: the row commands and
+// explain alike.
 TEST_F(CliTerminalTest, LineBufferedHandsEachRowOverAtOnce) {
-  for (const bool buffered : {true, false}) {
-    SCOPED_TRACE(buffered ? "--line-buffered" : "default");
-    int to_cli[2], from_cli[2];
-    ASSERT_EQ(::pipe(to_cli), 0);
-    ASSERT_EQ(::pipe(from_cli), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(to_cli[0], 0);
-      ::dup2(from_cli[1], 1);
-      for (const int fd : {to_cli[0], to_cli[1], from_cli[0], from_cli[1]}) ::close(fd);
-      const std::vector<std::string> args =
-          buffered ? std::vector<std::string>{"to-hex", "--line-buffered"} : std::vector<std::string>{"to-hex"};
-      std::vector<char*> argv = Argv(args);
-      ::execv(QUORVEL_CLI, argv.data());
-      ::_exit(127);
-    }
-    ::close(to_cli[0]);
-    ::close(from_cli[1]);
-    ASSERT_EQ(::write(to_cli[1], "1\n", 2), 2);
-    pollfd ready{from_cli[0], POLLIN, 0};
-    // The row comes while the input is still open, or (without the option) not at all.
-    const int polled = ::poll(&ready, 1, buffered ? 10000 : 500);
+  const struct {
+    std::vector<std::string> args;
     std::string row;
-    if (polled == 1) {
-      char buffer[256];
-      const ssize_t got = ::read(from_cli[0], buffer, sizeof buffer);
-      if (got > 0) row.assign(buffer, static_cast<std::size_t>(got));
+  } commands[] = {
+      {{"to-hex"}, "3FF0000000000000\t3F800000\t1.000000E+000\n"},
+      {{"explain", "--format", "e4m3fn", "--json"},
+       "{\"format\": \"e4m3fn\", \"input\": \"1\", \"pattern\": \"38\", \"bytes_ABCD\": \"38\", \"bytes_DCBA\": "
+       "\"38\", \"bytes_BADC\": \"38\", \"bytes_CDAB\": \"38\", \"sign\": \"0\", \"exponent_field\": \"7\", "
+       "\"fraction_field\": \"0\", \"class\": \"normal\", \"payload\": \"-\", \"exact\": \"1e0\", \"shortest\": "
+       "\"1e0\", \"next_down\": \"37\", \"next_up\": \"39\", \"ulp\": \"1.25e-1\", \"rounding\": \"exact\", "
+       "\"error\": \"0\"}\n"},
+  };
+  for (const auto& command : commands) {
+    for (const bool buffered : {true, false}) {
+      SCOPED_TRACE(command.args[0] + (buffered ? " --line-buffered" : " default"));
+      int to_cli[2], from_cli[2];
+      ASSERT_EQ(::pipe(to_cli), 0);
+      ASSERT_EQ(::pipe(from_cli), 0);
+      std::vector<std::string> args = command.args;
+      if (buffered) args.push_back("--line-buffered");
+      std::vector<char*> argv = Argv(args);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::dup2(to_cli[0], 0);
+        ::dup2(from_cli[1], 1);
+        for (const int fd : {to_cli[0], to_cli[1], from_cli[0], from_cli[1]}) ::close(fd);
+        ::execv(QUORVEL_CLI, argv.data());
+        ::_exit(127);
+      }
+      ::close(to_cli[0]);
+      ::close(from_cli[1]);
+      ASSERT_EQ(::write(to_cli[1], "1\n", 2), 2);
+      pollfd ready{from_cli[0], POLLIN, 0};
+      // The row comes while the input is still open, or (without the option) not at all.
+      const int polled = ::poll(&ready, 1, buffered ? 10000 : 500);
+      std::string row;
+      if (polled == 1) {
+        char buffer[1024];
+        const ssize_t got = ::read(from_cli[0], buffer, sizeof buffer);
+        if (got > 0) row.assign(buffer, static_cast<std::size_t>(got));
+      }
+      EXPECT_EQ(row, buffered ? command.row : "");
+      ::close(to_cli[1]);
+      ::close(from_cli[0]);
+      int wait_status = 0;
+      ::waitpid(pid, &wait_status, 0);
+      EXPECT_EQ(WEXITSTATUS(wait_status), 0);
     }
-    EXPECT_EQ(row, buffered ? "3FF0000000000000\t3F800000\t1.000000E+000\n" : "");
-    ::close(to_cli[1]);
-    ::close(from_cli[0]);
-    int wait_status = 0;
-    ::waitpid(pid, &wait_status, 0);
-    EXPECT_EQ(WEXITSTATUS(wait_status), 0);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -377,7 +379,8 @@ TEST(CliExplain, RowsFromStandardInput) {
   std::vector<std::string> blank_input = kTenthSingle;
   blank_input[1] = " 0.1 ";  // tabs shown as blanks keep the row at 19 fields
   EXPECT_EQ(r.out, Row(kTenthSingle) + "not a number or pattern\n" + Row(blank_input));
-  EXPECT_EQ(r.err, "quorvel-cli: line 2: not a number or pattern: \tbogus\n");
+  // The refused text is echoed with its control bytes escaped.
+  EXPECT_EQ(r.err, "quorvel-cli: line 2: not a number or pattern: \\tbogus\n");
 
   // Without a format each line picks its own; a last line without its line feed still counts.
   const Result mixed = RunCli({"explain"}, "0x3C00\n1\n0x3FFF8000000000000000");
@@ -396,12 +399,29 @@ TEST(CliExplain, RowsFromStandardInput) {
 }
 
 TEST(CliExplain, RefusedTexts) {
-  for (const std::string text : {"", "abc", "5.", "0x3F80000", " 0x3F800000", "1e", "0x12345"}) {
+  for (const std::string text : {"", "abc", ".", "0x3F80000", " 0x3F800000", "1e", "0x12345"}) {
     const Result r = RunCli({"explain", text});
     EXPECT_EQ(r.status, 1) << text;
     EXPECT_EQ(r.out, "") << text;
     EXPECT_EQ(r.err, "quorvel-cli: not a number or pattern: " + text + "\n") << text;
   }
+  // Control bytes and the backslash echoed escaped, so a text cannot rewrite the terminal.
+  const Result control = RunCli({"explain", "1\t\x01\x1B[2J\\\x7F"});
+  EXPECT_EQ(control.status, 1);
+  EXPECT_EQ(control.err, "quorvel-cli: not a number or pattern: 1\\t\\x01\\x1B[2J\\\\\\x7F\n");
+  // nan into a format without NaN.
+  const Result no_nan = RunCli({"explain", "--format", "float4_e2m1fn", "nan"});
+  EXPECT_EQ(no_nan.status, 1);
+  EXPECT_EQ(no_nan.out, "");
+  EXPECT_EQ(no_nan.err, "quorvel-cli: e2m1fn has no NaN: nan\n");
+  const Result no_nan_rows = RunCli({"explain", "--format", "e2m1fn"}, "1\n-NaN\n2\n");
+  EXPECT_EQ(no_nan_rows.status, 1);
+  EXPECT_EQ(no_nan_rows.err, "quorvel-cli: line 2: e2m1fn has no NaN: -NaN\n");
+  std::istringstream rows(no_nan_rows.out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u) << no_nan_rows.out;
+  EXPECT_EQ(lines[1], "not representable");
   // A pattern whose digit count does not fit the format given.
   EXPECT_EQ(RunCli({"explain", "--format", "binary64", "0x3F800000"}).status, 1);
 }
@@ -409,8 +429,17 @@ TEST(CliExplain, RefusedTexts) {
 TEST(CliExplain, WrongCalls) {
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
            {"explain", "--format", "binary80", "1"},
-           {"explain", "--format", "e5m3", "1"},
-           {"explain", "--format", "e7m0", "1"},
+           {"explain", "--format", "e20m3", "1"},
+           {"explain", "--format", "e2m254", "1"},
+           {"explain", "--format", "tf32", "--byte-order", "DCBA", "0x1EE66"},
+           {"explain", "--format", "e2m1fn", "--byte-order", "BADC"},
+           {"explain", "--rounding", "nearest", "1"},
+           {"explain", "--rounding"},
+           {"explain", "--saturate=yes", "1"},
+           {"explain", "--all"},
+           {"explain", "--all", "--format", "binary32"},
+           {"explain", "--all", "--format", "e8m9"},
+           {"explain", "--all", "--format", "e4m3", "0x38"},
            {"explain", "--format"},
            {"explain", "--byte-order", "ADCB", "1"},
            {"explain", "--byte-order"},
@@ -419,8 +448,8 @@ TEST(CliExplain, WrongCalls) {
            {"explain", "--decimals", "2", "1"},
            {"explain", "1", "2"}}) {
     const Result r = RunCli(wrong, "1\n");
-    EXPECT_EQ(r.status, 2) << wrong[1];
-    EXPECT_EQ(r.out, "") << wrong[1];
+    EXPECT_EQ(r.status, 2) << wrong[1] << " " << wrong.back();
+    EXPECT_EQ(r.out, "") << wrong[1] << " " << wrong.back();
     EXPECT_NE(r.err.find("Usage: quorvel-cli explain"), std::string::npos) << r.err;
   }
   // One byte is its own 16-bit word.
@@ -440,6 +469,108 @@ TEST(CliExplain, FailedReadsAndWritesEndWithStatusOne) {
   const Result directory = RunCliOn({"explain"}, "/", "/dev/null");  // reading a directory fails
   EXPECT_EQ(directory.status, 1);
   EXPECT_NE(directory.err.find("read error"), std::string::npos) << directory.err;
+}
+
+// The rows of --all, split into fields.
+std::vector<std::vector<std::string>> Fields(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// e4m3fn's 256 patterns against its row of rules, worked out here on doubles (each value is one):
+// bias 7, subnormals, -0, NaN where exponent and fraction are all ones, no infinity.
+TEST(CliExplain, AllPatternsOfE4M3FnByTheRules) {
+  const Result r = RunCli({"explain", "--format", "e4m3fn", "--all"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto rows = Fields(r.out);
+  ASSERT_EQ(rows.size(), 256u);
+  for (unsigned p = 0; p < 256; ++p) {
+    const auto& row = rows[p];
+    ASSERT_EQ(row.size(), 19u) << p;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", p);
+    EXPECT_EQ(row[1], std::string("0x") + hex);
+    EXPECT_EQ(row[2], hex);
+    const bool negative = p >> 7;
+    const unsigned exponent = p >> 3 & 15, fraction = p & 7;
+    if ((p & 0x7F) == 0x7F) {
+      EXPECT_EQ(row[10], "nan") << hex;
+      EXPECT_EQ(row[12], negative ? "-nan" : "nan") << hex;
+      continue;
+    }
+    const double magnitude = exponent == 0 ? std::ldexp(fraction / 8.0, -6) : std::ldexp(1 + fraction / 8.0, int(exponent) - 7);
+    const double value = negative ? -magnitude : magnitude;
+    EXPECT_EQ(row[10], exponent == 0 ? (fraction == 0 ? "zero" : "subnormal") : "normal") << hex;
+    EXPECT_EQ(std::strtod(row[12].c_str(), nullptr), value) << hex << " " << row[12];
+    EXPECT_EQ(std::signbit(std::strtod(row[12].c_str(), nullptr)), negative) << hex;
+    // Neighbours: none past 448 either way.
+    if ((p & 0x7F) == 0x7E) {
+      EXPECT_EQ(row[negative ? 14 : 15], "-") << hex;
+    }
+  }
+  // Every output form: JSON too, with the byte order written into each input.
+  const Result json = RunCli({"explain", "--format", "e5m2fnuz", "--all", "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 256);
+  EXPECT_EQ(json.out.substr(0, json.out.find(", \"pattern\"")), "{\"format\": \"e5m2fnuz\", \"input\": \"0x00\"");
+  const Result half = RunCli({"explain", "--format", "half", "--all", "--byte-order", "DCBA"});
+  const auto half_rows = Fields(half.out);
+  ASSERT_EQ(half_rows.size(), 65536u);
+  EXPECT_EQ(half_rows[0x3C00][1], "0x003C");
+  EXPECT_EQ(half_rows[0x3C00][2], "3C00");
+  const Result e2m1 = RunCli({"explain", "--format", "e2m1fn", "--all"});
+  EXPECT_EQ(Fields(e2m1.out).size(), 16u);
+  EXPECT_EQ(Fields(e2m1.out)[7][12], "6e0");
+}
+
+TEST(CliExplain, RoundingAndSaturation) {
+  ExpectAll({
+      {{"explain", "--format", "e4m3fn", "--rounding", "toward-zero", "500"},
+       Named({"e4m3fn", "500", "7E", "7E", "7E", "7E", "7E", "0", "15", "6", "normal", "-", "4.48e2", "4.5e2", "7D",
+              "-", "3.2e1", "overflow", "-"})},
+      {{"explain", "--format=e4m3fn", "--rounding=rtz", "500"},
+       Named({"e4m3fn", "500", "7E", "7E", "7E", "7E", "7E", "0", "15", "6", "normal", "-", "4.48e2", "4.5e2", "7D",
+              "-", "3.2e1", "overflow", "-"})},
+      {{"explain", "--format", "e4m3fn", "--saturate", "--", "-inf"},
+       Named({"e4m3fn", "-inf", "FE", "FE", "FE", "FE", "FE", "1", "15", "6", "normal", "-", "-4.48e2", "-4.5e2", "-",
+              "FD", "3.2e1", "overflow", "-"})},
+      {{"explain", "--format", "e8m0fnu", "0"},
+       Named({"e8m0fnu", "0", "FF", "FF", "FF", "FF", "FF", "-", "255", "-", "nan", "-", "nan", "nan", "-", "-", "-",
+              "invalid", "-"})},
+      {{"explain", "--format", "tf32", "--rounding", "up", "0.1"},
+       Named({"tf32", "0.1", "1EE67", "-", "-", "-", "-", "0", "123", "267", "normal", "-", "1.0003662109375e-1",
+              "1.0004e-1", "1EE66", "1EE68", "6.103515625e-5", "rounded", "3.662109375e-5"})},
+  });
+}
+
+TEST(CliExplain, Json) {
+  // One object for a TEXT, the 19 names as keys, every value a string.
+  const Result one = RunCli({"explain", "--json", "--format", "binary32", "0.1"});
+  EXPECT_EQ(one.status, 0);
+  std::string expected = "{";
+  static const char* const kNames[] = {"format", "input", "pattern", "bytes_ABCD", "bytes_DCBA", "bytes_BADC",
+                                       "bytes_CDAB", "sign", "exponent_field", "fraction_field", "class", "payload",
+                                       "exact", "shortest", "next_down", "next_up", "ulp", "rounding", "error"};
+  for (std::size_t i = 0; i < kTenthSingle.size(); ++i) {
+    expected += std::string(i ? ", " : "") + "\"" + kNames[i] + "\": \"" + kTenthSingle[i] + "\"";
+  }
+  EXPECT_EQ(one.out, expected + "}\n");
+  // Rows: a refused line is an object with its input and the reason; quotes, backslashes, control
+  // bytes and invalid UTF-8 escaped; valid UTF-8 kept.
+  const Result rows = RunCli({"explain", "--json", "--format", "e2m1fn"}, "\t1\nnan\n\"\\\x01\xFF\xC3\xA9\n");
+  EXPECT_EQ(rows.status, 1);
+  const auto lines = Fields(rows.out);
+  ASSERT_EQ(lines.size(), 3u) << rows.out;
+  EXPECT_TRUE(lines[0][0].starts_with("{\"format\": \"e2m1fn\", \"input\": \"\\t1\", \"pattern\": \"2\", ")) << lines[0][0];
+  EXPECT_EQ(lines[1][0], "{\"input\": \"nan\", \"error\": \"not representable\"}");
+  EXPECT_EQ(lines[2][0], "{\"input\": \"\\\"\\\\\\u0001\\uFFFD\xC3\xA9\", \"error\": \"not a number or pattern\"}");
 }
 
 }  // namespace

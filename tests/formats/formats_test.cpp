@@ -552,5 +552,224 @@ TEST(Formats, ErrorIsResultLessText) {
   }
 }
 
+// The formats without infinity, each by the rules of its row: bias, where its NaN is, whether it has
+// -0, its largest value; neighbours stay within the format's own values.
+TEST(Formats, FormatsWithoutInfinityByTheirRules) {
+  const struct {
+    Format format;
+    std::string pattern, kind, exact, next_down, next_up;
+  } cases[] = {
+      // e4m3fn: bias 7, NaN at 7F and FF, -0, largest 448; the all-ones exponent is a binade.
+      {kE4M3Fn, "7E", "normal", "4.48e2", "7D", "-"},
+      {kE4M3Fn, "78", "normal", "2.56e2", "77", "79"},
+      {kE4M3Fn, "7F", "nan", "nan", "-", "-"},
+      {kE4M3Fn, "FF", "nan", "-nan", "-", "-"},
+      {kE4M3Fn, "FE", "normal", "-4.48e2", "-", "FD"},
+      {kE4M3Fn, "80", "zero", "-0", "81", "01"},
+      {kE4M3Fn, "01", "subnormal", "1.953125e-3", "00", "02"},
+      // fnuz: the sign bit alone is the one NaN, no -0: -smallest steps up to +0.
+      {kE4M3Fnuz, "80", "nan", "nan", "-", "-"},
+      {kE4M3Fnuz, "00", "zero", "0", "81", "01"},
+      {kE4M3Fnuz, "81", "subnormal", "-9.765625e-4", "82", "00"},
+      {kE4M3Fnuz, "7F", "normal", "2.4e2", "7E", "-"},
+      {kE4M3Fnuz, "FF", "normal", "-2.4e2", "-", "FE"},
+      {kE5M2Fnuz, "7F", "normal", "5.7344e4", "7E", "-"},
+      {kE5M2Fnuz, "01", "subnormal", "7.62939453125e-6", "00", "02"},
+      {kE4M3B11Fnuz, "7F", "normal", "3e1", "7E", "-"},
+      {kE4M3B11Fnuz, "01", "subnormal", "1.220703125e-4", "00", "02"},
+      // e8m0fnu: 2^(E-127), no zero, no sign, FF its NaN.
+      {kE8M0Fnu, "00", "normal", "5.8774717541114375398436826861112283890933277838604376075437585313920862972736358642578125e-39", "-", "01"},
+      {kE8M0Fnu, "7F", "normal", "1e0", "7E", "80"},
+      {kE8M0Fnu, "FE", "normal", "1.70141183460469231731687303715884105728e38", "FD", "-"},
+      {kE8M0Fnu, "FF", "nan", "nan", "-", "-"},
+      // No NaN at all: every pattern is a number.
+      {kE3M2Fn, "1F", "normal", "2.8e1", "1E", "-"},
+      {kE3M2Fn, "3F", "normal", "-2.8e1", "-", "3E"},
+      {kE3M2Fn, "20", "zero", "-0", "21", "01"},
+      {kE2M3Fn, "1F", "normal", "7.5e0", "1E", "-"},
+      {kE2M3Fn, "01", "subnormal", "1.25e-1", "00", "02"},
+      {kE2M1Fn, "7", "normal", "6e0", "6", "-"},
+      {kE2M1Fn, "1", "subnormal", "5e-1", "0", "2"},
+      {kE2M1Fn, "F", "normal", "-6e0", "-", "E"},
+      // IEEE-style all the same, of any width.
+      {kTf32, "1FC00", "normal", "1e0", "1FBFF", "1FC01"},
+      {kTf32, "3FC00", "infinity", "inf", "3FBFF", "-"},
+      {Ieee(2, 0), "7", "infinity", "-inf", "-", "6"},
+      {kBinary256, "3FFFF" + std::string(59, '0'), "normal", "1e0", "3FFFE" + std::string(59, 'F'), "3FFFF" + std::string(58, '0') + "1"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "0x" + std::string(c.pattern);
+    const std::optional<Explanation> x = Explain(text, c.format, ByteOrder::kABCD);
+    const std::string where = FormatName(c.format) + " " + text + "\n" + Show(x);
+    EXPECT_EQ(Value(x, "class"), c.kind) << where;
+    EXPECT_EQ(Value(x, "exact"), c.exact) << where;
+    EXPECT_EQ(Value(x, "next_down"), c.next_down) << where;
+    EXPECT_EQ(Value(x, "next_up"), c.next_up) << where;
+    EXPECT_EQ(Value(x, "payload"), "-") << where;
+  }
+  // No sign and no fraction: '-' for both fields.
+  const std::optional<Explanation> e8m0 = Explain("0x7F", kE8M0Fnu, ByteOrder::kABCD);
+  EXPECT_EQ(Value(e8m0, "sign"), "-");
+  EXPECT_EQ(Value(e8m0, "fraction_field"), "-");
+  EXPECT_EQ(Value(e8m0, "ulp"), "1e0");
+  // Not whole bytes: no byte orders; the pattern in as many hex digits as its bits need.
+  const std::optional<Explanation> tf32 = Explain("0x1EE66", kTf32, ByteOrder::kABCD);
+  EXPECT_EQ(Value(tf32, "pattern"), "1EE66");
+  EXPECT_EQ(Value(tf32, "bytes_ABCD"), "-");
+  EXPECT_EQ(Value(tf32, "bytes_CDAB"), "-");
+  EXPECT_FALSE(IsDefined(ByteOrder::kDCBA, kTf32));
+  EXPECT_TRUE(IsDefined(ByteOrder::kABCD, kTf32));
+}
+
+// Decimal to pattern in every mode, and what each format gives past its range.
+TEST(Formats, RoundingModesAndTheEndsOfTheRange) {
+  using enum Rounding;
+  using M = RoundingMode;
+  const std::string tie_32 = "1.000000059604644775390625";
+  const struct {
+    Format format;
+    std::string text;
+    M mode;
+    bool saturate;
+    std::string pattern;
+    Rounding rounding;
+  } cases[] = {
+      // IEEE's five on binary32, both signs, at a tie and at both ends.
+      {kBinary32, "0.1", M::kTowardZero, false, "3DCCCCCC", kRounded},
+      {kBinary32, "0.1", M::kUp, false, "3DCCCCCD", kRounded},
+      {kBinary32, "0.1", M::kDown, false, "3DCCCCCC", kRounded},
+      {kBinary32, "-0.1", M::kUp, false, "BDCCCCCC", kRounded},
+      {kBinary32, "-0.1", M::kDown, false, "BDCCCCCD", kRounded},
+      {kBinary32, tie_32, M::kNearestEven, false, "3F800000", kRounded},
+      {kBinary32, tie_32, M::kNearestAway, false, "3F800001", kRounded},
+      {kBinary32, "-" + tie_32, M::kNearestAway, false, "BF800001", kRounded},
+      {kBinary32, "1e39", M::kTowardZero, false, "7F7FFFFF", kOverflow},
+      {kBinary32, "1e39", M::kUp, false, "7F800000", kOverflow},
+      {kBinary32, "-1e39", M::kUp, false, "FF7FFFFF", kOverflow},
+      {kBinary32, "-1e39", M::kDown, false, "FF800000", kOverflow},
+      {kBinary32, "1e39", M::kNearestEven, true, "7F7FFFFF", kOverflow},
+      {kBinary32, "-inf", M::kNearestEven, true, "FF7FFFFF", kOverflow},
+      {kBinary32, "inf", M::kTowardZero, false, "7F800000", kExact},
+      {kBinary32, "1e-46", M::kUp, false, "00000001", kUnderflow},
+      {kBinary32, "-1e-46", M::kUp, false, "80000000", kUnderflow},
+      {kBinary32, "-1e-46", M::kDown, false, "80000001", kUnderflow},
+      {kBinary32, "1e-99999", M::kTowardZero, false, "00000000", kUnderflow},
+      // An exact value is exact in every mode, however many digits it is written with.
+      {kBinary32, "4.8307347773096816212490267616885830648243427276611328125e-22", M::kTowardZero, false, "1C120000", kExact},
+      {kBinary32, "4.8307347773096816212490267616885830648243427276611328125e-22", M::kDown, false, "1C120000", kExact},
+      // e4m3fn: where IEEE gives infinity, the NaN; a directed mode toward the largest gives it.
+      {kE4M3Fn, "500", M::kNearestEven, false, "7F", kOverflow},
+      {kE4M3Fn, "500", M::kTowardZero, false, "7E", kOverflow},
+      {kE4M3Fn, "500", M::kUp, false, "7F", kOverflow},
+      {kE4M3Fn, "500", M::kDown, false, "7E", kOverflow},
+      {kE4M3Fn, "-500", M::kUp, false, "FE", kOverflow},
+      {kE4M3Fn, "-500", M::kDown, false, "FF", kOverflow},
+      {kE4M3Fn, "500", M::kNearestEven, true, "7E", kOverflow},
+      {kE4M3Fn, "464", M::kNearestEven, false, "7E", kRounded},  // a tie with 480, to 448's even significand
+      {kE4M3Fn, "464.001", M::kNearestEven, false, "7F", kOverflow},
+      {kE4M3Fn, "inf", M::kNearestEven, false, "7F", kOverflow},
+      {kE4M3Fn, "-inf", M::kTowardZero, true, "FE", kOverflow},
+      {kE4M3Fn, "-nan", M::kNearestEven, false, "FF", kExact},
+      {kE4M3Fn, "-nan", M::kNearestEven, true, "FF", kExact},
+      // fnuz: no -0; the one NaN whatever the sign.
+      {kE4M3Fnuz, "-0", M::kNearestEven, false, "00", kExact},
+      {kE4M3Fnuz, "-1e-9", M::kNearestEven, false, "00", kUnderflow},
+      {kE4M3Fnuz, "-1e-9", M::kDown, false, "81", kUnderflow},
+      {kE4M3Fnuz, "-0.0004", M::kTowardZero, false, "00", kUnderflow},
+      {kE4M3Fnuz, "-nan", M::kNearestEven, false, "80", kExact},
+      {kE4M3Fnuz, "inf", M::kNearestEven, false, "80", kOverflow},
+      {kE4M3Fnuz, "248", M::kNearestEven, false, "80", kOverflow},
+      {kE4M3Fnuz, "247", M::kNearestEven, false, "7F", kRounded},
+      {kE5M2Fnuz, "-1e6", M::kNearestEven, true, "FF", kOverflow},
+      // Neither infinity nor NaN: the largest finite value of the sign.
+      {kE2M1Fn, "100", M::kNearestEven, false, "7", kOverflow},
+      {kE2M1Fn, "-100", M::kNearestAway, false, "F", kOverflow},
+      {kE2M1Fn, "inf", M::kNearestEven, false, "7", kOverflow},
+      {kE2M1Fn, "-inf", M::kUp, false, "F", kOverflow},
+      {kE2M1Fn, "5", M::kNearestEven, false, "6", kRounded},
+      {kE2M1Fn, "5", M::kNearestAway, false, "7", kRounded},
+      {kE2M1Fn, "5", M::kUp, false, "7", kRounded},
+      {kE2M1Fn, "-0", M::kNearestEven, false, "8", kExact},
+      {kE3M2Fn, "30", M::kNearestEven, false, "1F", kOverflow},
+      {kE3M2Fn, "29.99", M::kNearestEven, false, "1F", kRounded},
+      // e8m0fnu: powers of two, ties to the larger; nothing below 2^-127; 0, negatives and nan invalid.
+      {kE8M0Fnu, "3", M::kNearestEven, false, "81", kRounded},
+      {kE8M0Fnu, "3", M::kTowardZero, false, "80", kRounded},
+      {kE8M0Fnu, "0.75", M::kNearestEven, false, "7F", kRounded},
+      {kE8M0Fnu, "1", M::kDown, false, "7F", kExact},
+      {kE8M0Fnu, "1e-50", M::kNearestEven, false, "00", kUnderflow},
+      {kE8M0Fnu, "4e-39", M::kUp, false, "00", kUnderflow},
+      {kE8M0Fnu, "1e39", M::kNearestEven, false, "FF", kOverflow},
+      {kE8M0Fnu, "1e39", M::kTowardZero, false, "FE", kOverflow},
+      {kE8M0Fnu, "inf", M::kNearestEven, true, "FE", kOverflow},
+      {kE8M0Fnu, "0", M::kNearestEven, false, "FF", kInvalid},
+      {kE8M0Fnu, "-4", M::kNearestEven, true, "FF", kInvalid},
+      {kE8M0Fnu, "nan", M::kNearestEven, false, "FF", kInvalid},
+      {kE8M0Fnu, "-inf", M::kNearestEven, false, "FF", kInvalid},
+      // Wide formats round like any other.
+      {kBinary256, "1", M::kNearestEven, false, "3FFFF" + std::string(59, '0'), kExact},
+      {kBinary256, "-inf", M::kNearestEven, false, "FFFFF" + std::string(59, '0'), kExact},
+  };
+  for (const auto& c : cases) {
+    const std::string where = FormatName(c.format) + " " + c.text + " " + std::string(RoundingModeName(c.mode)) +
+                              (c.saturate ? " saturating" : "");
+    const Rounded r = R(c.format, D(c.text), c.mode, c.saturate);
+    EXPECT_EQ(Hex(c.format, r.pattern), c.pattern) << where;
+    EXPECT_EQ(RoundingName(r.rounding), RoundingName(c.rounding)) << where;
+  }
+  // nan into a format without NaN has no pattern at all.
+  for (const Format& f : {kE2M1Fn, kE2M3Fn, kE3M2Fn, Ieee(4, 0)}) {
+    EXPECT_FALSE(Round(f, D("nan"))) << FormatName(f);
+    Explanation x;
+    EXPECT_EQ(formats::Explain("-NaN", ExplainOptions{f}, x), Refusal::kNotRepresentable) << FormatName(f);
+  }
+  // Names of the modes, long and short, in any case.
+  EXPECT_EQ(RoundingModeNamed("RTZ"), RoundingMode::kTowardZero);
+  EXPECT_EQ(RoundingModeNamed("nearest-away"), RoundingMode::kNearestAway);
+  EXPECT_EQ(RoundingModeNamed("rtp"), RoundingMode::kUp);
+  EXPECT_EQ(RoundingModeNamed("rtn"), RoundingMode::kDown);
+  EXPECT_EQ(RoundingModeNamed("nearest"), std::nullopt);
+  // The error of a negative that rounds to +0 without -0, and none for an overflow or an invalid value.
+  EXPECT_EQ(Value(Explain("-1e-9", kE4M3Fnuz, ByteOrder::kABCD), "error"), "1e-9");
+  EXPECT_EQ(Value(Explain("500", kE4M3Fn, ByteOrder::kABCD, RoundingMode::kTowardZero), "error"), "-");
+  EXPECT_EQ(Value(Explain("0", kE8M0Fnu, ByteOrder::kABCD), "error"), "-");
+  EXPECT_EQ(Value(Explain("3", kE8M0Fnu, ByteOrder::kABCD), "error"), "1e0");
+  // Shortest reads back under nearest-even whatever the mode: the digits of 0.1 toward zero's own value.
+  EXPECT_EQ(Value(Explain("0.1", kBinary32, ByteOrder::kABCD, RoundingMode::kTowardZero), "shortest"), "9.9999994e-2");
+}
+
+// Pattern texts of any width: one hex digit per four bits, the bits above the width zero.
+TEST(Formats, PatternsOfAnyWidth) {
+  const struct {
+    std::string text;
+    std::optional<Format> format;
+    std::string pattern;  // "" refused
+  } cases[] = {
+      {"0x6", kE2M1Fn, "6"},          {"0xF", kE2M1Fn, "F"},        {"0x06", kE2M1Fn, ""},
+      {"0x2F", kE3M2Fn, "2F"},        {"0x3F", kE3M2Fn, "3F"},      {"0x4F", kE3M2Fn, ""},
+      {"0x1EE66", kTf32, "1EE66"},    {"0x7FFFF", kTf32, "7FFFF"},  {"0x8EE66", kTf32, ""},
+      {"0x1EE6", kTf32, ""},          {"0x0", Ieee(2, 0), "0"},     {"0x8", Ieee(2, 0), ""},
+      {"0x2F", Ieee(3, 1), ""},       {"0xF", Ieee(3, 0), "F"},
+      {"0x" + std::string(64, 'F'), std::nullopt, std::string(64, 'F')},  // 64 digits: binary256
+      {"0x" + std::string(64, 'F'), kBinary256, std::string(64, 'F')},
+      {"0x" + std::string(65, '0'), std::nullopt, ""},
+      {"0x" + std::string(40, '0'), Ieee(16, 143), std::string(40, '0')},  // binary160
+  };
+  for (const auto& c : cases) {
+    const std::optional<PatternText> read = ParsePattern(c.text, c.format, ByteOrder::kABCD);
+    if (c.pattern.empty()) {
+      EXPECT_FALSE(read) << c.text;
+    } else {
+      ASSERT_TRUE(read) << c.text;
+      EXPECT_EQ(HexText(read->pattern, read->format), c.pattern) << c.text;
+    }
+  }
+  // The smallest binary256 subnormal, exactly: 2^-262378, every one of its digits.
+  const std::string exact = ExactText(kBinary256, 1).value();
+  EXPECT_TRUE(exact.starts_with("2.248007086477036572")) << exact.substr(0, 20);
+  EXPECT_TRUE(exact.ends_with("e-78984")) << exact.substr(exact.size() - 20);
+  EXPECT_EQ(ShortestText(kBinary256, 1), "2e-78984");
+}
+
 }  // namespace
 }  // namespace quorvel::formats

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """quorvel-cli explain against a slow, independent reference on Python's exact fractions.
 
-For every named format and a set of eXmY formats, random patterns (in every byte order the format
-allows) and random decimals (short and long digit strings, exact midpoints between neighbours and
-their near misses, both ends of the range) go through `quorvel-cli explain` in rows mode, and each of
+For every named format (the ML formats without infinity by the rules of their rows) and a set of eXmY
+formats, random patterns (in every byte order the format allows) and random decimals (short and long
+digit strings, exact midpoints between neighbours and their near misses, both ends of the range) in each
+of the five rounding modes and saturating go through `quorvel-cli explain` in rows mode, and each of
 the 19 columns is checked against values computed here from fractions.Fraction alone: decoding by the
-format's definition, rounding by dividing by the unit in the last place and Python's round (ties to
-even), the shortest digits by search over candidate decimals, neighbours by adding or taking one unit.
-Every pattern of the one-byte formats is checked too. It shares no code and no method with the program.
+format's definition, rounding by dividing by the unit in the last place and rounding the quotient to an
+integer as the mode says, the shortest digits by search over candidate decimals, neighbours by adding
+or taking one unit. Every pattern of the formats of at most 8 bits is checked too, and --json on lines
+of random bytes (each line valid JSON, with the row's values). It shares no code and no method with the
+program.
 
 Usage: explain_reference.py PATH/TO/quorvel-cli [CASES_PER_FORMAT=60] [SEED]
 """
+import json
 import random
 import subprocess
 import sys
@@ -20,23 +24,39 @@ sys.set_int_max_str_digits(0)
 
 
 class Fmt:
-    def __init__(self, name, x, y, explicit=False):
+    """A format by the rules of its row: X exponent and Y fraction bits, the bias, and how it keeps
+    infinity ("ieee" or none), NaN ("ieee", "allones": exponent and fraction all ones, "negzero": the
+    sign bit alone, or None), the sign and the subnormals (without them exponent 0 is a binade)."""
+
+    def __init__(self, name, x, y, explicit=False, bias=None, sign=True, inf=True, nans="ieee", sub=True):
         self.name, self.x, self.y, self.explicit = name, x, y, explicit
-        self.bits = 1 + x + y
-        self.nbytes = self.bits // 8
+        self.sign, self.inf, self.sub = sign, inf, sub
+        self.nans = nans if y > 0 or nans != "ieee" else None
+        self.bits = int(sign) + x + y
+        self.hexdigits = (self.bits + 3) // 4
+        self.nbytes = self.bits // 8 if self.bits % 8 == 0 else None
         self.p = y if explicit else y + 1
-        self.bias = 2 ** (x - 1) - 1
-        self.emin, self.emax = 1 - self.bias, self.bias
+        self.bias = 2 ** (x - 1) - 1 if bias is None else bias
+        self.emin = 1 - self.bias if sub else -self.bias
         self.emask = 2 ** x - 1
+
+
+def ml(name, x, y, bias, nans):
+    return Fmt(name, x, y, bias=bias, inf=False, nans=nans)
 
 
 FORMATS = [
     Fmt("binary16", 5, 10), Fmt("bfloat16", 8, 7), Fmt("binary32", 8, 23), Fmt("binary64", 11, 52),
-    Fmt("x87", 15, 64, True), Fmt("binary128", 15, 112),
+    Fmt("x87", 15, 64, True), Fmt("binary128", 15, 112), Fmt("tf32", 8, 10), Fmt("binary160", 16, 143),
     Fmt("e5m2", 5, 2), Fmt("e4m3", 4, 3), Fmt("e3m4", 3, 4), Fmt("e2m5", 2, 5), Fmt("e6m1", 6, 1),
     Fmt("e8m15", 8, 15), Fmt("e2m13", 2, 13), Fmt("e11m36", 11, 36), Fmt("e15m48", 15, 48),
-    Fmt("e9m22", 9, 22), Fmt("e2m125", 2, 125),
+    Fmt("e9m22", 9, 22), Fmt("e2m125", 2, 125), Fmt("e5m3", 5, 3), Fmt("e7m0", 7, 0), Fmt("e2m1", 2, 1),
+    ml("e4m3fn", 4, 3, 7, "allones"), ml("e4m3fnuz", 4, 3, 8, "negzero"), ml("e5m2fnuz", 5, 2, 16, "negzero"),
+    ml("e4m3b11fnuz", 4, 3, 11, "negzero"), ml("e3m2fn", 3, 2, 3, None), ml("e2m3fn", 2, 3, 1, None),
+    ml("e2m1fn", 2, 1, 1, None),
+    Fmt("e8m0fnu", 8, 0, bias=127, sign=False, inf=False, nans="allones", sub=False),
 ]
+MODES = ["nearest-even", "nearest-away", "toward-zero", "up", "down"]
 BY_NAME = {f.name: f for f in FORMATS}
 DEFAULT_BY_DIGITS = {4: "binary16", 8: "binary32", 16: "binary64", 20: "x87", 32: "binary128"}
 
@@ -84,11 +104,22 @@ def parse_decimal(text):
 # The format's definition
 
 def fields(f, pattern):
-    return pattern >> (f.bits - 1), (pattern >> f.y) & f.emask, pattern & (2 ** f.y - 1)
+    sign = pattern >> (f.bits - 1) if f.sign else 0
+    return sign, (pattern >> f.y) & f.emask, pattern & (2 ** f.y - 1)
+
+
+def sign_bit(f):
+    return 1 << (f.bits - 1) if f.sign else 0
 
 
 def classify(f, pattern):
-    _, e, frac = fields(f, pattern)
+    sign, e, frac = fields(f, pattern)
+    if f.nans == "negzero" and pattern == sign_bit(f):
+        return "nan"
+    if f.nans == "allones" and e == f.emask and frac == 2 ** f.y - 1:
+        return "nan"
+    if not f.sub:
+        return "normal"
     if f.explicit:
         integer, rest, quiet = frac >> 63, frac & (2 ** 63 - 1), (frac >> 62) & 1
         if e == 0:
@@ -100,9 +131,13 @@ def classify(f, pattern):
         return "normal"
     if e == 0:
         return "zero" if frac == 0 else "subnormal"
-    if e == f.emask:
+    if e == f.emask and f.inf:
         return "infinity" if frac == 0 else ("quiet_nan" if frac >> (f.y - 1) else "signalling_nan")
     return "normal"
+
+
+def is_nan(kind):
+    return kind in ("quiet_nan", "signalling_nan", "nan")
 
 
 def value(f, pattern):
@@ -110,7 +145,7 @@ def value(f, pattern):
     sign, e, frac = fields(f, pattern)
     if f.explicit:
         significand, scale = frac, max(e, 1) - f.bias - 63
-    elif e == 0:
+    elif e == 0 and f.sub:
         significand, scale = frac, f.emin - f.y
     else:
         significand, scale = frac + 2 ** f.y, e - f.bias - f.y
@@ -119,11 +154,32 @@ def value(f, pattern):
 
 
 def encode(f, negative, e, frac):
-    return (int(negative) << (f.bits - 1)) | (e << f.y) | frac
+    return (sign_bit(f) if negative else 0) | (e << f.y) | frac
 
 
 def infinity(f, negative):
     return encode(f, negative, f.emask, 2 ** 63 if f.explicit else 0)
+
+
+def nan_pattern(f, negative):
+    if f.nans == "negzero":
+        return sign_bit(f)
+    if f.nans == "allones":
+        return encode(f, negative, f.emask, 2 ** f.y - 1)
+    q = (2 ** 63 | 2 ** 62) if f.explicit else 2 ** (f.y - 1)
+    return encode(f, negative, f.emask, q)
+
+
+def largest_pattern(f):
+    if f.inf:
+        return encode(f, False, f.emask - 1, 2 ** f.y - 1)
+    if f.nans == "allones":  # the NaN takes the top pattern: all ones, in the fraction or else the exponent
+        return encode(f, False, f.emask, 2 ** f.y - 2) if f.y else encode(f, False, f.emask - 1, 0)
+    return encode(f, False, f.emask, 2 ** f.y - 1)
+
+
+def largest(f):
+    return value(f, largest_pattern(f))
 
 
 def floor_log2(v):
@@ -135,31 +191,78 @@ def floor_log2(v):
     return e
 
 
-def round_to(f, negative, v):
-    """(pattern, rounding) of the non-negative Fraction v with the sign, nearest, ties to even."""
-    if v == 0:
-        return encode(f, negative, 0, 0), "exact"
-    e = floor_log2(v)
-    if e > f.emax:
+def overflow(f, negative, mode, saturate):
+    """IEEE gives infinity in the nearest modes and rounding away from zero, else the largest finite;
+    a format without infinity gives its NaN there, one with neither its largest finite."""
+    top = largest_pattern(f) | (sign_bit(f) if negative else 0)
+    to_infinity = mode.startswith("nearest") or (mode == "up" and not negative) or (mode == "down" and negative)
+    if saturate or not to_infinity:
+        return top, "overflow"
+    if f.inf:
         return infinity(f, negative), "overflow"
+    if f.nans:
+        return nan_pattern(f, negative), "overflow"
+    return top, "overflow"
+
+
+def round_integer(q, negative, mode):
+    """q > 0 a Fraction: an integer by the mode, for a magnitude of that sign."""
+    low = q.__floor__()
+    if low == q:
+        return low
+    if mode == "nearest-even":
+        return round(q)
+    if mode == "nearest-away":
+        return low + 1 if q - low >= Fraction(1, 2) else low
+    if mode == "toward-zero":
+        return low
+    away = (mode == "up") != negative
+    return low + 1 if away else low
+
+
+def round_to(f, negative, v, mode="nearest-even", saturate=False):
+    """(pattern, rounding) of the non-negative Fraction v with the sign."""
+    if not f.sign and (negative or v == 0):
+        return nan_pattern(f, False), "invalid"
+    if v == 0:
+        return encode(f, negative and f.nans != "negzero", 0, 0), "exact"
+    e = floor_log2(v)
+    if not f.sub and e < f.emin:
+        return encode(f, False, 0, 0), "underflow"
     e = max(e, f.emin)
     q = v / Fraction(2) ** (e - f.p + 1)
-    n = round(q)  # Fraction rounds half to even
+    n = round_integer(q, negative, mode)
     if n == 2 ** f.p:
         n, e = 2 ** (f.p - 1), e + 1
-        if e > f.emax:
-            return infinity(f, negative), "overflow"
+    if n * Fraction(2) ** (e - f.p + 1) > largest(f):
+        return overflow(f, negative, mode, saturate)
     if n < 2 ** (f.p - 1):  # subnormal or zero
-        pattern = encode(f, negative, 0, n)
+        pattern = encode(f, negative and (n != 0 or f.nans != "negzero"), 0, n)
         return pattern, "exact" if n == q else "underflow"
     frac = n if f.explicit else n - 2 ** (f.p - 1)
     return encode(f, negative, e + f.bias, frac), "exact" if n == q else "rounded"
 
 
+def convert(f, decimal, mode, saturate):
+    """(pattern, rounding) of a parsed decimal, or None where the format has no place for it."""
+    kind, negative, v = decimal
+    if kind == "nan":
+        if not f.sign:
+            return nan_pattern(f, False), "invalid"
+        return (nan_pattern(f, negative), "exact") if f.nans else None
+    if kind == "inf":
+        if not f.sign and negative:
+            return nan_pattern(f, False), "invalid"
+        if saturate or not f.inf:
+            return overflow(f, negative, "nearest-even", saturate)
+        return infinity(f, negative), "exact"
+    return round_to(f, negative, abs(v), mode, saturate)
+
+
 def reads_back_to(f, v, c):
     """Does the decimal c (a positive Fraction) read back to the positive value v?"""
     pattern, rounding = round_to(f, False, c)
-    return rounding != "overflow" and value(f, pattern) == v
+    return rounding != "overflow" and classify(f, pattern) != "nan" and value(f, pattern) == v
 
 
 def floor_log10(v):
@@ -211,26 +314,32 @@ def ulp_exponent(f, v):
 
 
 def step(f, pattern, up):
-    """The pattern of the next value up or down, by adding or taking one unit; None past infinity."""
+    """The pattern of the next value up or down within the format, by adding or taking one unit; None
+    past infinity, past the largest finite value without infinity, below the smallest without zero."""
     kind = classify(f, pattern)
-    sign = pattern >> (f.bits - 1)
-    if kind in ("quiet_nan", "signalling_nan", "invalid"):
+    sign = pattern >> (f.bits - 1) if f.sign else 0
+    if is_nan(kind) or kind == "invalid":
         return None
     if kind == "infinity":
         if bool(sign) != up:
             return None
-        largest = (2 - Fraction(2) ** (1 - f.p)) * Fraction(2) ** f.emax
-        return round_to(f, bool(sign), largest)[0]
+        return largest_pattern(f) | (sign_bit(f) if sign else 0)
     v = value(f, pattern)
     if v == 0:
         return round_to(f, not up, Fraction(2) ** (f.emin - f.p + 1))[0]
     magnitude = abs(v)
     if up != bool(sign):  # away from zero
+        if magnitude == largest(f):
+            return infinity(f, bool(sign)) if f.inf else None
         result = magnitude + Fraction(2) ** ulp_exponent(f, magnitude)
     else:
         e = floor_log2(magnitude)
+        if not f.sub and e == f.emin:
+            return None
         below = e - 1 if magnitude == Fraction(2) ** e and e > f.emin else e
         result = magnitude - Fraction(2) ** (max(below, f.emin) - f.p + 1)
+        if result == 0:  # -0 where the format has it
+            return encode(f, bool(sign) and f.nans != "negzero", 0, 0)
     return round_to(f, bool(sign), result)[0]
 
 
@@ -247,7 +356,9 @@ def reorder(f, pattern, order):
 
 
 def defined(f, order):
-    return order in ("ABCD", "DCBA") or f.nbytes % 2 == 0 or f.nbytes == 1
+    if order == "ABCD":
+        return True
+    return f.nbytes is not None and (order == "DCBA" or f.nbytes % 2 == 0 or f.nbytes == 1)
 
 
 def hexd(value, digits):
@@ -258,34 +369,37 @@ def expected_row(f, text, pattern, rounding, decimal):
     kind = classify(f, pattern)
     sign, e, frac = fields(f, pattern)
     fd = (f.y + 3) // 4
-    row = [f.name, text, hexd(pattern, 2 * f.nbytes)]
+    row = [f.name, text, hexd(pattern, f.hexdigits)]
     for order in ("ABCD", "DCBA", "BADC", "CDAB"):
-        row.append(hexd(reorder(f, pattern, order), 2 * f.nbytes) if defined(f, order) else "-")
-    row += [str(sign), str(e), hexd(frac, fd), kind]
+        row.append(hexd(reorder(f, pattern, order), f.hexdigits) if f.nbytes and defined(f, order) else "-")
+    row += [str(sign) if f.sign else "-", str(e), hexd(frac, fd) if f.y else "-", kind]
     if kind in ("quiet_nan", "signalling_nan"):
         row.append(hexd(frac & (2 ** (f.p - 2) - 1), fd))  # less the quiet bit (and x87's integer bit)
     else:
         row.append("-")
     if kind == "invalid":
         row += ["-"] * 5
-    elif kind in ("quiet_nan", "signalling_nan", "infinity"):
-        word = ("-" if sign else "") + ("inf" if kind == "infinity" else "nan")
+    elif is_nan(kind) or kind == "infinity":
+        shown_sign = sign and f.nans != "negzero"  # the sign bit alone is the NaN, not its sign
+        word = ("-" if shown_sign else "") + ("inf" if kind == "infinity" else "nan")
         nd, nu = step(f, pattern, False), step(f, pattern, True)
-        row += [word, word, "-" if nd is None else hexd(nd, 2 * f.nbytes),
-                "-" if nu is None else hexd(nu, 2 * f.nbytes), "-"]
+        row += [word, word, "-" if nd is None else hexd(nd, f.hexdigits),
+                "-" if nu is None else hexd(nu, f.hexdigits), "-"]
     else:
         v = value(f, pattern)
+        nd, nu = step(f, pattern, False), step(f, pattern, True)
         row.append(sci(v, negative_zero=bool(sign)))
         row.append(sci(v, bool(sign)) if v == 0 else sci(shortest(f, abs(v)) * (-1 if sign else 1)))
-        row.append(hexd(step(f, pattern, False), 2 * f.nbytes))
-        row.append(hexd(step(f, pattern, True), 2 * f.nbytes))
+        row.append("-" if nd is None else hexd(nd, f.hexdigits))
+        row.append("-" if nu is None else hexd(nu, f.hexdigits))
         row.append(sci(Fraction(2) ** ulp_exponent(f, v)))
     if decimal is None:
         row += ["-", "-"]
     else:
         dkind, _, dvalue = decimal
         row.append(rounding)
-        row.append("-" if dkind != "number" or rounding == "overflow" else sci(value(f, pattern) - dvalue))
+        exact_number = dkind == "number" and rounding not in ("overflow", "invalid")
+        row.append(sci(value(f, pattern) - dvalue) if exact_number else "-")
     return row
 
 
@@ -307,7 +421,7 @@ def random_pattern(rng, f):
         specials += [2 ** 63, 2 ** 63 + 5, encode(f, 0, 7, 2 ** 62), encode(f, 0, f.emask, 0),
                      encode(f, 0, f.emask, 2 ** 62), encode(f, 0, f.emask, 3 * 2 ** 62),
                      encode(f, 0, 1, 2 ** 63), encode(f, 0, 0, 2 ** 63 - 1)]
-    return specials[rng.randrange(len(specials))] | (sign << (f.bits - 1))
+    return specials[rng.randrange(len(specials))] | (sign_bit(f) if sign else 0)
 
 
 def decimal_text(v):
@@ -319,7 +433,8 @@ def random_decimal(rng, f):
     r = rng.random()
     sign = "-" if rng.random() < 0.3 else ""
     if r < 0.35:  # a few digits anywhere in (and a little past) the range
-        lowest, highest = (f.emin - f.p) * 30103 // 100000 - 2, (f.emax + 1) * 30103 // 100000 + 2
+        emax = floor_log2(largest(f))
+        lowest, highest = (f.emin - f.p) * 30103 // 100000 - 2, (emax + 1) * 30103 // 100000 + 2
         digits = str(rng.randint(1, 10 ** rng.randint(1, 40)))
         point = rng.randint(0, len(digits))
         text = (digits[:point] or "0") + ("." + digits[point:] if point < len(digits) else "")
@@ -331,7 +446,7 @@ def random_decimal(rng, f):
             pattern = rng.getrandbits(f.y)  # a subnormal or zero
         v = value(f, pattern)
         nu = step(f, pattern, True)
-        if classify(f, nu) == "infinity":
+        if nu is None or classify(f, nu) == "infinity":
             upper = v + Fraction(2) ** ulp_exponent(f, v)
         else:
             upper = value(f, nu)
@@ -347,10 +462,10 @@ def random_decimal(rng, f):
     return f"{sign}0.{digits}e{rng.randint(-5, 5)}"
 
 
-def run(cli, args, lines):
+def run(cli, args, lines, refusals=False):
     out = subprocess.run([cli, "explain", *args], input="".join(l + "\n" for l in lines),
                          capture_output=True, text=True)
-    if out.returncode not in (0,):
+    if out.returncode not in ((0, 1) if refusals else (0,)):
         sys.exit(f"explain {' '.join(args)}: exit {out.returncode}: {out.stderr[:500]}")
     rows = out.stdout.split("\n")[:-1]
     if len(rows) != len(lines):
@@ -377,29 +492,52 @@ def main():
             if not defined(f, order):
                 continue
             patterns = [random_pattern(rng, f) for _ in range(max(1, count // 4))]
-            lines = ["0x" + hexd(reorder(f, p, order), 2 * f.nbytes) for p in patterns]
+            lines = ["0x" + hexd(reorder(f, p, order) if f.nbytes else p, f.hexdigits) for p in patterns]
             for p, line, row in zip(patterns, lines, run(cli, ["--format", f.name, "--byte-order", order], lines)):
                 compare(f"{f.name} {order} {line}", row, expected_row(f, line, p, None, None))
-        # Decimals.
+        # Decimals, in every mode, and saturating.
         texts = [random_decimal(rng, f) for _ in range(count)]
-        for text, row in zip(texts, run(cli, ["--format", f.name], texts)):
-            decimal = parse_decimal(text)
-            kind, negative, v = decimal
-            if kind == "nan":
-                q = (2 ** 63 | 2 ** 62) if f.explicit else 2 ** (f.y - 1)
-                pattern, rounding = encode(f, negative, f.emask, q), "exact"
-            elif kind == "inf":
-                pattern, rounding = infinity(f, negative), "exact"
-            else:
-                pattern, rounding = round_to(f, negative, abs(v))
-            compare(f"{f.name} {text!r}", row, expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
+        for mode, saturate in [(m, False) for m in MODES] + [("nearest-even", True)]:
+            args = ["--format", f.name, "--rounding", mode] + (["--saturate"] if saturate else [])
+            for text, row in zip(texts, run(cli, args, texts, refusals=not f.nans)):
+                decimal = parse_decimal(text)
+                converted = convert(f, decimal, mode, saturate)
+                label = f"{f.name} {mode}{' saturating' if saturate else ''} {text!r}"
+                if converted is None:
+                    compare(label, row, ["not representable"])
+                    continue
+                pattern, rounding = converted
+                compare(label, row, expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
 
-    # Every pattern of every one-byte format.
+    # Every pattern of every format of at most 8 bits.
     for f in FORMATS:
-        if f.nbytes == 1:
-            lines = ["0x" + hexd(p, 2) for p in range(256)]
-            for p, line, row in zip(range(256), lines, run(cli, ["--format", f.name], lines)):
+        if f.bits <= 8:
+            lines = ["0x" + hexd(p, f.hexdigits) for p in range(2 ** f.bits)]
+            for p, line, row in zip(range(2 ** f.bits), lines, run(cli, ["--format", f.name], lines)):
                 compare(f"{f.name} {line}", row, expected_row(f, line, p, None, None))
+
+    # JSON: any bytes in, one valid object a line out, the same values as the row.
+    lines = [bytes(rng.randrange(1, 256) for _ in range(rng.randrange(0, 12))).replace(b"\n", b" ")
+             for _ in range(count)] + [b"0x3C00", b"1.5", b"\t-0", b"nan"]
+    data = b"".join(l + b"\n" for l in lines)
+    json_out = subprocess.run([cli, "explain", "--json"], input=data, capture_output=True).stdout
+    rows_out = subprocess.run([cli, "explain"], input=data, capture_output=True).stdout
+    for line, json_line, row in zip(lines, json_out.split(b"\n"), rows_out.split(b"\n")):
+        checked += 1
+        try:
+            obj = json.loads(json_line.decode("utf-8"))
+        except (ValueError, UnicodeDecodeError) as error:
+            failures.append(f"json {line!r}: {error}: {json_line!r}")
+            continue
+        fields = row.decode("utf-8", "replace").split("\t")
+        if "format" not in obj:  # a refused line
+            if list(obj) != ["input", "error"] or obj["error"] != fields[0]:
+                failures.append(f"json {line!r}: {obj} for row {fields}")
+        elif list(obj) != NAMES or [obj[n] for n in NAMES[2:]] != fields[2:]:
+            failures.append(f"json {line!r}: {obj} for row {fields}")
+    json_lines = json_out.count(b"\n")
+    if json_lines != len(lines):
+        failures.append(f"json: {json_lines} lines for {len(lines)}")
 
     # Without --format: the digit count picks the format, a decimal is binary64.
     lines, wants = [], []
