@@ -146,7 +146,7 @@ QWidget* InspectorWindow::createOptions() {
   options->addWidget(roundingLabel);
   options->addWidget(rounding_);
   options->addWidget(saturate_);
-  auto* formatLabel = new QLabel(tr("&Format:"));
+  auto* formatLabel = new QLabel(tr("F&ormat:"));
   formatLabel->setBuddy(format_);
   form->addRow(formatLabel, options);
 
@@ -164,7 +164,7 @@ QWidget* InspectorWindow::createOptions() {
   auto* inputLine = new QHBoxLayout;
   inputLine->addWidget(input_, 3);
   inputLine->addWidget(why_, 2);
-  auto* inputLabel = new QLabel(tr("&Value:"));
+  auto* inputLabel = new QLabel(tr("&Input:"));
   inputLabel->setBuddy(input_);
   form->addRow(inputLabel, inputLine);
   return box;
