@@ -38,6 +38,10 @@ void ValueText::setValue(const QString& value) {
   // and lays an 11,500-digit value out a second time, which doubles the time of an update.
   const qsizetype perLine = qMax(1, viewport()->width() / fontMetrics().horizontalAdvance(QLatin1Char('0')));
   showScrollBar(value.size() > kMaxLines * perLine);
+  // A number is one word: looking for a word boundary first would scan the rest of an 11,500-digit
+  // value on every line. Texts of words ("123, unbiased -4") break between them.
+  setWordWrapMode(value.contains(QLatin1Char(' ')) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                   : QTextOption::WrapAnywhere);
   setPlainText(value);
 }
 

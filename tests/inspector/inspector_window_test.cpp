@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <ctime>
 #include <set>
 #include <vector>
 
@@ -313,18 +314,31 @@ TEST_F(InspectorWindowTest, TextOnTheCommandLinePicksItsFormat) {
   EXPECT_EQ(Value("Exact value"), "1e0");
 }
 
-// One update, from the text set to the window drawn, in milliseconds: the best of a few runs, each
-// from another text so that nothing is cached.
-double UpdateMilliseconds(QLineEdit* input, const QString& text, const QString& before) {
-  double best = 1e9;
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One update, from the text set to the window drawn, in milliseconds of the window's thread and of the
+// clock on the wall: the best of a few runs, each from another text so that nothing is cached. The
+// thread's time is the update's own work, whatever else the machine runs at the time.
+struct UpdateTime {
+  double thread = 1e9;
+  double wall = 1e9;
+};
+UpdateTime MeasureUpdate(QLineEdit* input, const QString& text, const QString& before) {
+  UpdateTime best;
   for (int run = 0; run < 5; ++run) {
     input->setText(before);
     QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
+    const double start = ThreadMilliseconds();
     input->setText(text);
     QApplication::processEvents();
-    best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    best.thread = std::min(best.thread, ThreadMilliseconds() - start);
+    best.wall = std::min(best.wall, static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   return best;
 }
@@ -344,10 +358,11 @@ TEST_F(InspectorWindowTest, EveryUpdateUnder50Milliseconds) {
   };
   for (const auto& c : cases) {
     ChooseFormat(c.format);
-    const double ms = UpdateMilliseconds(Input(), c.text, "1");
-    std::printf("[ timing   ] %-9s %-36s %6.1f ms\n", c.format, c.text.left(34).toUtf8().constData(), ms);
+    const UpdateTime time = MeasureUpdate(Input(), c.text, "1");
+    std::printf("[ timing   ] %-9s %-36s %6.1f ms of the thread, %6.1f ms on the wall\n", c.format,
+                c.text.left(34).toUtf8().constData(), time.thread, time.wall);
 #if !defined(QUORVEL_SANITIZED) && defined(NDEBUG)
-    EXPECT_LT(ms, 50.0) << c.format << " " << c.text.left(40).toStdString();
+    EXPECT_LT(time.thread, 50.0) << c.format << " " << c.text.left(40).toStdString();
 #endif
   }
 }
