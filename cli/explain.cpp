@@ -10,6 +10,7 @@
 #include "cli/text_escapes.h"
 #include "cli/usage.h"
 #include "formats/explanation.h"
+#include "formats/explanation_lines.h"
 #include "formats/format_model.h"
 
 namespace quorvel::cli {
@@ -122,13 +123,7 @@ int ExplainOne(std::string_view text, const Settings& settings) {
     Out("\n");
     return 0;
   }
-  const auto values = formats::Values(x);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    Out(formats::kExplanationNames[i]);
-    Out("\t");
-    Out(*values[i]);
-    Out("\n");
-  }
+  Out(formats::ExplanationLines(x));
   return 0;
 }
 

@@ -23,7 +23,8 @@ text files line by line in either direction, and read 32-bit machine-code
 words as signed and unsigned integers. quorvel-cli also explains a value in
 any IEEE 754 binary format (half, bfloat16, single, double, x87 extended,
 quad, eXmY) exactly: its fields, every digit, shortest digits, neighbours
-and byte orders.")
+and byte orders. quorvel-inspector shows such a value in a window, bit by
+bit, in every format quorvel-cli knows, and flips a bit at a click.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -11,6 +11,7 @@ packages=(
   qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
   openbox xdotool                    # a window manager and real X input for the focus test
+  xclip                              # the clipboard the Inspector's test under X reads
   fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
   fonts-dejavu-core                  # a proportional face for the tests of the dialog units
   dpkg-dev desktop-file-utils        # the Debian package and its test

@@ -6,6 +6,8 @@
   batch/     no Qt, nothing of ui/ or app/
   cli/       no Qt, nothing of ui/ or app/
   platform/  no Qt outside platform/qt/
+  inspector/ Qt, formats/, inspector/, the generated version header and the standard library only:
+             not the toolkit stand-in, the dialog, or the other folders
 
 Usage: check_layers.py SOURCE_ROOT. Prints each breach as file:line and exits 1 when there is one."""
 import pathlib
@@ -28,6 +30,8 @@ thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility 
 # The compiler's own vector intrinsics: part of the toolchain, not a library, and each use keeps a
 # plain fallback beside it.
 COMPILER = {"emmintrin.h"}
+
+LAYERS = ("core", "formats", "batch", "cli", "platform", "inspector")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -54,6 +58,13 @@ def breach(layer, bracket, name):
         if name.startswith("ui/") or name.startswith("app/"):
             return f"{layer}/ may not include the dialog ({name.split('/')[0]}/)"
         return None
+    if layer == "inspector":
+        if bracket == "<" and (is_qt(name) or is_standard(name)):
+            return None
+        if bracket == '"' and (name.startswith("formats/") or name.startswith("inspector/")
+                               or name == "quorvel/version.h"):
+            return None
+        return "inspector/ may include only Qt, formats/, inspector/, quorvel/version.h and the standard library"
     if layer == "platform":
         if is_qt(name):
             return "platform/ outside platform/qt/ may not include Qt"
@@ -67,14 +78,14 @@ def layer_of(path):
     parts = path.parts
     if parts[0] == "platform" and len(parts) > 1 and parts[1] == "qt":
         return None  # the Qt half may include anything
-    return parts[0] if parts[0] in ("core", "formats", "batch", "cli", "platform") else None
+    return parts[0] if parts[0] in LAYERS else None
 
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
     breaches = []
     checked = 0
-    paths = [p for folder in ("core", "formats", "batch", "cli", "platform") for p in (root / folder).rglob("*")]
+    paths = [p for folder in LAYERS for p in (root / folder).rglob("*")]
     for path in sorted(paths):
         if path.suffix not in (".h", ".cpp", ".cc", ".hpp") or not path.is_file():
             continue

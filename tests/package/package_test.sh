@@ -28,8 +28,11 @@ lintian --allow-root --fail-on error,warning --display-info --tag-display-limit 
 
 root=$work/root
 dpkg -x "$deb" "$root"
-for file in usr/bin/Quorvel usr/bin/quorvel-cli usr/share/applications/quorvel.desktop \
-            usr/share/metainfo/org.quorvel.quorvel.metainfo.xml \
+for file in usr/bin/Quorvel usr/bin/quorvel-cli usr/bin/quorvel-inspector usr/share/applications/quorvel.desktop \
+            usr/share/applications/quorvel-inspector.desktop \
+            usr/share/metainfo/org.quorvel.quorvel.metainfo.xml usr/share/metainfo/org.quorvel.inspector.metainfo.xml \
+            usr/share/icons/hicolor/16x16/apps/quorvel-inspector.png usr/share/icons/hicolor/48x48/apps/quorvel-inspector.png \
+            usr/share/icons/hicolor/128x128/apps/quorvel-inspector.png usr/share/man/man1/quorvel-inspector.1.gz \
             usr/share/icons/hicolor/16x16/apps/quorvel.png usr/share/icons/hicolor/32x32/apps/quorvel.png \
             usr/share/icons/hicolor/48x48/apps/quorvel.png \
             usr/share/man/man1/quorvel-cli.1.gz usr/share/man/man1/Quorvel.1.gz \
@@ -41,19 +44,25 @@ done
 
 # desktop-file-validate prints nothing for a clean entry and appstreamcli only its success line:
 # anything more, a hint included, fails.
-report=$(desktop-file-validate "$root/usr/share/applications/quorvel.desktop" 2>&1) && [[ -z "$report" ]] ||
-  fail "the desktop entry does not validate silently: $report"
-metainfo=$root/usr/share/metainfo/org.quorvel.quorvel.metainfo.xml
-report=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) &&
-  [[ "$report" == "✔ Validation was successful." ]] || fail "the metainfo does not validate cleanly: $report"
-grep -q '<release version="1.0.0.1" date="[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"/>' "$metainfo" ||
-  fail "the metainfo has no dated release 1.0.0.1"
+for entry in quorvel quorvel-inspector; do
+  report=$(desktop-file-validate "$root/usr/share/applications/$entry.desktop" 2>&1) && [[ -z "$report" ]] ||
+    fail "the desktop entry $entry.desktop does not validate silently: $report"
+done
+for component in quorvel inspector; do
+  metainfo=$root/usr/share/metainfo/org.quorvel.$component.metainfo.xml
+  report=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) &&
+    [[ "$report" == "✔ Validation was successful." ]] || fail "$(basename "$metainfo") does not validate cleanly: $report"
+  grep -q '<release version="1.0.0.1" date="[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"/>' "$metainfo" ||
+    fail "$(basename "$metainfo") has no dated release 1.0.0.1"
+  grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "$(basename "$metainfo") does not say MIT"
+done
+grep -q '^License: Expat$' "$root/usr/share/doc/quorvel/copyright" || fail "the copyright file does not give the MIT (Expat) licence"
 # The tree check also needs the desktop entry that the metainfo launches.
 report=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) &&
   [[ "$report" == "✔ Validation was successful." ]] || fail "the installed tree does not validate cleanly: $report"
 
 # Man pages: gzip -9 without name or time stamp, and the project version in their heading.
-for page in quorvel-cli Quorvel; do
+for page in quorvel-cli Quorvel quorvel-inspector; do
   gz=$root/usr/share/man/man1/$page.1.gz
   [[ $(od -An -tx1 -j3 -N5 "$gz" | tr -d ' ') == 0000000000 ]] || fail "$page.1.gz stores a name or a time"
   head=$(gzip -dc "$gz" | head -n 1)
@@ -75,5 +84,8 @@ expected=$'double_hex\tC073A28C5436B8FA\nsingle_hex\tC39D1463\nscientific\t-3.14
 printf 'C39D1463\n' >"$work/in.txt"
 "$root/usr/bin/quorvel-cli" batch 1 "$work/in.txt" "$work/out.txt" 9 0 >/dev/null || fail "the installed batch conversion failed"
 [[ "$(cat "$work/out.txt")" == $'C39D1463;\t\t-314.159271240\r' ]] || fail "the installed batch conversion wrote the wrong line"
+
+[[ "$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/quorvel-inspector" --version 2>/dev/null)" == "quorvel-inspector 1.0.0.1" ]] ||
+  fail "the installed quorvel-inspector has the wrong version"
 
 echo "package test: $(basename "$deb") ($(stat -c %s "$deb") bytes) installs, passes lintian and works"

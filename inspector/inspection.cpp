@@ -1,0 +1,148 @@
+#include "inspector/inspection.h"
+
+#include "formats/decimal_to_pattern.h"
+#include "formats/explanation_lines.h"
+#include "formats/read_text.h"
+
+namespace quorvel::inspector {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Why formats/ refused a pattern text, found by the same rules it reads by (read_text.h).
+std::string WhyNotAPattern(std::string_view text, const Format& format) {
+  const std::string name = formats::FormatName(format);
+  if (Trimmed(text).size() != text.size()) return "a pattern takes no blanks around it";
+  std::size_t digits = 0;
+  for (const char c : text.substr(2)) {
+    if (c == '_') continue;
+    if (!IsHexDigit(c)) return "'" + std::string(1, c) + "' is not a hex digit";
+    ++digits;
+  }
+  const auto wanted = static_cast<std::size_t>(format.hex_digits());
+  if (digits != wanted) {
+    return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
+           ", not " + std::to_string(digits);
+  }
+  return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
+}
+
+std::string ExponentText(const Format& format, const Pattern& pattern) {
+  const formats::Fields fields = formats::Decode(format, pattern);
+  const auto biased = static_cast<long long>(fields.exponent);
+  const long long all_ones = (1LL << format.exponent_bits) - 1;
+  std::string text = std::to_string(biased);
+  if (format.infinity && biased == all_ones) return text + ", all ones: infinity or NaN";
+  text += ", unbiased " + std::to_string(biased - format.bias);
+  if (biased == 0 && format.subnormals) text += "; zero and subnormals take " + std::to_string(format.emin());
+  return text;
+}
+
+}  // namespace
+
+const std::vector<std::string>& FormatChoices() {
+  static const std::vector<std::string> names{
+      "binary16", "bfloat16",    "tf32",    "binary32", "binary64", "x87",    "binary128", "binary160",
+      "binary192", "binary224",  "binary256", "e4m3fn", "e4m3fnuz", "e5m2fnuz", "e4m3b11fnuz", "e8m0fnu",
+      "e3m2fn",   "e2m3fn",      "e2m1fn",  "e5m2",     "e4m3",     "e3m4"};
+  return names;
+}
+
+const std::vector<RoundingMode>& RoundingModes() {
+  static const std::vector<RoundingMode> modes{RoundingMode::kNearestEven, RoundingMode::kNearestAway,
+                                               RoundingMode::kTowardZero, RoundingMode::kUp, RoundingMode::kDown};
+  return modes;
+}
+
+std::string RoundingModeName(RoundingMode mode) { return std::string(formats::RoundingModeName(mode)); }
+std::string ByteOrderName(ByteOrder order) { return std::string(formats::ByteOrderName(order)); }
+
+std::optional<Format> FormatNamed(std::string_view name) { return formats::FormatNamed(name); }
+std::string FormatName(const Format& format) { return formats::FormatName(format); }
+
+std::optional<Format> FormatOfPatternText(std::string_view text) {
+  const std::optional<formats::PatternText> read = formats::ParsePattern(text, std::nullopt, ByteOrder::kABCD);
+  if (!read) return std::nullopt;
+  return read->format;
+}
+
+bool ByteOrderApplies(ByteOrder order, const Format& format) { return formats::IsDefined(order, format); }
+
+bool SaturationApplies(const Format& format) { return format.infinity || format.has_nan(); }
+
+TextKind KindOfText(std::string_view text) {
+  const std::string_view trimmed = Trimmed(text);
+  if (trimmed.empty()) return TextKind::kEmpty;
+  if (trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X')) return TextKind::kPattern;
+  return TextKind::kDecimal;
+}
+
+BitLayout LayoutOf(const Format& format) {
+  BitLayout layout;
+  layout.total = format.total_bits();
+  layout.sign = format.sign ? layout.total - 1 : -1;
+  layout.exponent_low = format.fraction_bits;
+  layout.exponent_bits = format.exponent_bits;
+  layout.fraction_bits = format.fraction_bits;
+  layout.integer_bit = format.explicit_integer_bit ? format.fraction_bits - 1 : -1;
+  return layout;
+}
+
+Inspection Inspect(std::string_view text, const Options& options) {
+  Inspection result;
+  result.kind = KindOfText(text);
+  if (result.kind == TextKind::kEmpty) return result;
+  // A byte order the format does not have reads as written; the window never offers one.
+  const ByteOrder order = formats::IsDefined(options.order, options.format) ? options.order : ByteOrder::kABCD;
+  const formats::ExplainOptions explain{options.format, order, options.rounding, options.saturate};
+  const formats::Refusal refusal = formats::Explain(text, explain, result.explanation);
+  if (refusal == formats::Refusal::kNotRepresentable) {
+    result.refused = true;
+    result.why = formats::FormatName(options.format) + " has no NaN";
+    return result;
+  }
+  if (refusal != formats::Refusal::kNone) {
+    result.refused = true;
+    result.why = result.kind == TextKind::kPattern
+                     ? WhyNotAPattern(text, options.format)
+                     : "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" +
+                           std::string(static_cast<std::size_t>(options.format.hex_digits()), 'H');
+    return result;
+  }
+  // The pattern row is ABCD whatever order the text was in.
+  result.pattern = formats::ParsePattern("0x" + result.explanation.pattern, options.format, ByteOrder::kABCD)->pattern;
+  result.exponent_text = ExponentText(options.format, result.pattern);
+  return result;
+}
+
+std::string ExplanationLines(const Inspection& inspection) { return formats::ExplanationLines(inspection.explanation); }
+
+std::string PatternInput(const Pattern& pattern, const Options& options) {
+  return "0x" + formats::HexText(formats::Reorder(pattern, options.format, options.order), options.format);
+}
+
+Pattern FlipBit(const Pattern& pattern, int position) { return pattern ^ formats::Bit(position); }
+
+std::optional<Pattern> Neighbour(const Inspection& inspection, const Options& options, bool up) {
+  if (inspection.kind == TextKind::kEmpty || inspection.refused) return std::nullopt;
+  return up ? formats::NextUp(options.format, inspection.pattern) : formats::NextDown(options.format, inspection.pattern);
+}
+
+std::string TextForFormat(std::string_view text, const Options& before, const Options& after) {
+  if (KindOfText(text) != TextKind::kPattern) return std::string(text);
+  const Inspection old = Inspect(text, before);
+  if (old.refused || old.explanation.exact == "-") return std::string(text);
+  const Inspection now = Inspect(old.explanation.exact, after);
+  if (!now.refused && now.explanation.rounding == "exact") return PatternInput(now.pattern, after);
+  return old.explanation.exact;
+}
+
+}  // namespace quorvel::inspector

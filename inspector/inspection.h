@@ -1,0 +1,90 @@
+// What the Inspector shows for one text under the chosen options: the explanation of formats/, the
+// pattern as a number for the bits, and why a text is refused. The Inspector's only use of formats/:
+// the window deals in the plain types below. No Qt here, so that the rules are tested without a window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/explanation.h"
+#include "formats/format_model.h"
+
+namespace quorvel::inspector {
+
+using formats::ByteOrder;
+using formats::Explanation;
+using formats::Format;
+using formats::Pattern;
+using formats::RoundingMode;
+
+// The formats the chooser lists, by the names they print as: the IEEE widths, tf32, x87, the ML
+// formats, then the IEEE-style 8-bit eXmY. Any other eXmY can be typed.
+const std::vector<std::string>& FormatChoices();
+// Every rounding mode with its name ("nearest-even", ...), in the order of RoundingMode.
+const std::vector<RoundingMode>& RoundingModes();
+std::string RoundingModeName(RoundingMode mode);
+std::string ByteOrderName(ByteOrder order);
+
+// A format by any name formats/ knows ("single", "E5M2", "float8_e4m3fn"), and the name it prints as.
+std::optional<Format> FormatNamed(std::string_view name);
+std::string FormatName(const Format& format);
+// The format a pattern text names by its digit count alone (8 digits: binary32), if any.
+std::optional<Format> FormatOfPatternText(std::string_view text);
+
+struct Options {
+  Format format = formats::kBinary64;
+  ByteOrder order = ByteOrder::kABCD;
+  RoundingMode rounding = RoundingMode::kNearestEven;
+  bool saturate = false;
+};
+
+// Which options mean something for this format: a byte order needs whole bytes (BADC and CDAB an even
+// count, or one), saturation a format that can overflow into infinity or NaN.
+bool ByteOrderApplies(ByteOrder order, const Format& format);
+bool SaturationApplies(const Format& format);
+
+// How the text reads, before it is explained: a pattern ("0x..."), a decimal, or nothing yet.
+enum class TextKind { kEmpty, kPattern, kDecimal };
+TextKind KindOfText(std::string_view text);
+
+// The pieces of the pattern for the bit buttons, as bit positions (0 the least significant).
+struct BitLayout {
+  int total = 0;
+  int sign = -1;           // the sign bit, -1 without one
+  int exponent_low = 0;    // exponent bits: exponent_low .. exponent_low + exponent_bits - 1
+  int exponent_bits = 0;
+  int fraction_bits = 0;   // fraction bits: 0 .. fraction_bits - 1
+  int integer_bit = -1;    // x87's explicit integer bit, the top of its fraction; -1 elsewhere
+};
+BitLayout LayoutOf(const Format& format);
+
+struct Inspection {
+  TextKind kind = TextKind::kEmpty;
+  bool refused = false;
+  std::string why;            // for a refused text, in words: "a binary32 pattern has 8 hex digits"
+  Explanation explanation;    // valid unless refused or empty
+  Pattern pattern = 0;        // the explained pattern, as ABCD
+  std::string exponent_text;  // the exponent field, biased and unbiased: "123, unbiased -4"
+};
+Inspection Inspect(std::string_view text, const Options& options);
+
+// The explanation as `quorvel-cli explain` prints it with the same text and options.
+std::string ExplanationLines(const Inspection& inspection);
+
+// A pattern as the input line shows it: 0x and its hex digits in the byte order of the options.
+//   binary32 3F800000, DCBA -> "0x0000803F"
+std::string PatternInput(const Pattern& pattern, const Options& options);
+// The pattern with bit `position` (0 the least significant) flipped.
+Pattern FlipBit(const Pattern& pattern, int position);
+// The neighbour of the explained pattern upwards or downwards, if there is one.
+std::optional<Pattern> Neighbour(const Inspection& inspection, const Options& options, bool up);
+
+// The text the input line holds after the format changes from `before` to `after`. A decimal stays as
+// typed (it is read anew in the new format). A pattern keeps its value: the new format's pattern where
+// the value is exact in it, else the exact decimal of the value, so that the rows say how it rounds.
+// Nothing to keep (empty or refused text, an x87 pattern that is no value): the text as it is.
+std::string TextForFormat(std::string_view text, const Options& before, const Options& after);
+
+}  // namespace quorvel::inspector

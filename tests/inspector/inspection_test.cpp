@@ -1,0 +1,160 @@
+// The Inspector's rules without its window: why a text is refused, the exponent in words, the bits'
+// fields, where each option applies, and what a format change does to the text.
+#include "inspector/inspection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+
+namespace quorvel::inspector {
+namespace {
+
+Options In(const char* format, ByteOrder order = ByteOrder::kABCD) {
+  Options options;
+  options.format = *FormatNamed(format);
+  options.order = order;
+  return options;
+}
+
+TEST(Inspection, RefusalSaysWhy) {
+  const struct {
+    const char* format;
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"binary32", "0x3F80", "a binary32 pattern has 8 hex digits, not 4"},
+      {"binary32", "0x3F8000000", "a binary32 pattern has 8 hex digits, not 9"},
+      {"e2m1fn", "0x", "a e2m1fn pattern has 1 hex digit, not 0"},
+      {"binary32", "0x3G800000", "'G' is not a hex digit"},
+      {"binary32", "0x3F800000 ", "a pattern takes no blanks around it"},
+      // Whole hex digits hold more bits than a 4-, 6- or 19-bit format has.
+      {"e3m2fn", "0x4F", "the bits above the 6 of e3m2fn must be 0"},
+      {"tf32", "0x8EE66", "the bits above the 19 of tf32 must be 0"},
+      {"e2m1fn", "nan", "e2m1fn has no NaN"},
+      {"binary32", "1.2.3", "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"},
+  };
+  for (const auto& c : cases) {
+    const Inspection inspection = Inspect(c.text, In(c.format));
+    EXPECT_TRUE(inspection.refused) << c.text;
+    EXPECT_EQ(inspection.why, c.why) << c.format << " " << c.text;
+  }
+}
+
+TEST(Inspection, ReadsTextsAndOptionsAsExplainDoes) {
+  Options down = In("e4m3fn");
+  down.rounding = RoundingMode::kTowardZero;
+  Options saturating = In("binary16");
+  saturating.saturate = true;
+  const struct {
+    const char* text;
+    Options options;
+    const char* pattern;
+    const char* rounding;
+  } cases[] = {
+      {"0.1", In("binary32"), "3DCCCCCD", "rounded"},
+      {"0x0000803F", In("binary32", ByteOrder::kDCBA), "3F800000", "-"},
+      {"500", down, "7E", "overflow"},
+      {"1e6", saturating, "7BFF", "overflow"},
+      {"  -0 ", In("e4m3fnuz"), "00", "exact"},
+  };
+  for (const auto& c : cases) {
+    const Inspection inspection = Inspect(c.text, c.options);
+    ASSERT_FALSE(inspection.refused) << c.text << ": " << inspection.why;
+    EXPECT_EQ(inspection.explanation.pattern, c.pattern) << c.text;
+    EXPECT_EQ(inspection.explanation.rounding, c.rounding) << c.text;
+  }
+  EXPECT_EQ(Inspect("", In("binary32")).kind, TextKind::kEmpty);
+  EXPECT_FALSE(Inspect(" \t", In("binary32")).refused);
+}
+
+TEST(Inspection, ExponentBiasedAndUnbiased) {
+  const struct {
+    const char* format;
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {"binary32", "0x3DCCCCCD", "123, unbiased -4"},
+      {"binary32", "0x00000001", "0, unbiased -127; zero and subnormals take -126"},
+      {"binary32", "0xFF800000", "255, all ones: infinity or NaN"},
+      // Without infinity the all-ones exponent is a binade like the others, NaN included.
+      {"e4m3fn", "0x7F", "15, unbiased 8"},
+      {"e8m0fnu", "0x00", "0, unbiased -127"},
+      {"x87", "0x3FFF8000000000000000", "16383, unbiased 0"},
+  };
+  for (const auto& c : cases) {
+    const Inspection inspection = Inspect(c.pattern, In(c.format));
+    ASSERT_FALSE(inspection.refused) << c.pattern;
+    EXPECT_EQ(inspection.exponent_text, c.text) << c.format << " " << c.pattern;
+  }
+}
+
+TEST(Inspection, BitLayouts) {
+  const struct {
+    const char* format;
+    BitLayout layout;
+  } cases[] = {
+      {"binary32", {32, 31, 23, 8, 23, -1}},
+      {"x87", {80, 79, 64, 15, 64, 63}},
+      {"e8m0fnu", {8, -1, 0, 8, 0, -1}},
+      {"e2m1fn", {4, 3, 1, 2, 1, -1}},
+      {"binary256", {256, 255, 236, 19, 236, -1}},
+  };
+  for (const auto& c : cases) {
+    const BitLayout got = LayoutOf(*FormatNamed(c.format));
+    EXPECT_EQ(got.total, c.layout.total) << c.format;
+    EXPECT_EQ(got.sign, c.layout.sign) << c.format;
+    EXPECT_EQ(got.exponent_low, c.layout.exponent_low) << c.format;
+    EXPECT_EQ(got.exponent_bits, c.layout.exponent_bits) << c.format;
+    EXPECT_EQ(got.fraction_bits, c.layout.fraction_bits) << c.format;
+    EXPECT_EQ(got.integer_bit, c.layout.integer_bit) << c.format;
+  }
+}
+
+TEST(Inspection, WhereOptionsApply) {
+  EXPECT_TRUE(SaturationApplies(*FormatNamed("binary32")));  // into infinity
+  EXPECT_TRUE(SaturationApplies(*FormatNamed("e4m3fn")));    // into its NaN
+  EXPECT_FALSE(SaturationApplies(*FormatNamed("e2m1fn")));   // its overflow is already the largest
+  EXPECT_TRUE(ByteOrderApplies(ByteOrder::kCDAB, *FormatNamed("x87")));
+  EXPECT_FALSE(ByteOrderApplies(ByteOrder::kDCBA, *FormatNamed("e3m2fn")));
+  EXPECT_FALSE(ByteOrderApplies(ByteOrder::kBADC, *FormatNamed("e8m15")));  // 3 bytes
+}
+
+TEST(Inspection, FlipsAndNeighboursWriteThePatternInTheChosenOrder) {
+  const Options dcba = In("binary32", ByteOrder::kDCBA);
+  const Inspection one = Inspect("1", dcba);
+  EXPECT_EQ(PatternInput(one.pattern, dcba), "0x0000803F");
+  EXPECT_EQ(PatternInput(FlipBit(one.pattern, 31), dcba), "0x000080BF");
+  EXPECT_EQ(PatternInput(*Neighbour(one, dcba, true), dcba), "0x0100803F");
+  EXPECT_EQ(PatternInput(FlipBit(0, 255), In("binary256")), "0x8" + std::string(63, '0'));
+  EXPECT_FALSE(Neighbour(Inspect("0x7E", In("e4m3fn")), In("e4m3fn"), true));  // no infinity past 448
+  EXPECT_FALSE(Neighbour(Inspect("0x3F80", In("binary32")), In("binary32"), true));  // refused
+}
+
+TEST(Inspection, FormatChangeKeepsTheValueWhereItCan) {
+  const struct {
+    const char* text;
+    Options before;
+    Options after;
+    std::string expected;
+  } cases[] = {
+      {"0.1", In("binary32"), In("binary16"), "0.1"},  // a decimal is read anew
+      {"0x3F800000", In("binary32"), In("binary16"), "0x3C00"},
+      {"0x3F800000", In("binary32"), In("binary64", ByteOrder::kDCBA), "0x000000000000F03F"},
+      {"0x0000803F", In("binary32", ByteOrder::kDCBA), In("e2m1fn"), "0x2"},
+      {"0xFF800000", In("binary32"), In("binary128"), "0xFFFF" + std::string(28, '0')},
+      // Not exact in the new format: the value as a decimal, so that the rows say how it rounds.
+      {"0x3DCCCCCD", In("binary32"), In("binary16"), "1.00000001490116119384765625e-1"},
+      {"0x7FC00000", In("binary32"), In("e2m1fn"), "nan"},
+      // Nothing to keep: a refused text, an x87 pattern that is no value.
+      {"0x3F80", In("binary32"), In("binary16"), "0x3F80"},
+      {"0x7FFF0000000000000000", In("x87"), In("binary64"), "0x7FFF0000000000000000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextForFormat(c.text, c.before, c.after), c.expected)
+        << c.text << " into " << inspector::FormatName(c.after.format);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::inspector

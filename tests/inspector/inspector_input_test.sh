@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The Inspector under a real X server and window manager (openbox on Xvfb), driven by real key and
+# mouse input: the format typed into its box, a value typed, a click on the sign bit's button (found on
+# the screen by its tint), Alt+Up, and Ctrl+Shift+C, whose clipboard text must be what quorvel-cli
+# explain prints for the pattern reached.
+# Usage: inspector_input_test.sh PATH/TO/quorvel-inspector PATH/TO/quorvel-cli
+# It starts its own xvfb-run, whose screen it reads from the frame buffer file Xvfb keeps.
+set -uo pipefail
+program=$1 cli=$2
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+if [[ "${3:-}" != --inside ]]; then
+  frames=$(mktemp -d)
+  trap 'rm -rf "$frames"' EXIT
+  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -fbdir $frames" bash "$0" "$program" "$cli" --inside "$frames"
+  exit $?
+fi
+frames=$4
+
+wait_for() {
+  for _ in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+shows() { [[ -n "$(visible "$1")" ]]; }
+active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+manages_windows() {
+  xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
+  local probe=$! shown=1
+  for _ in $(seq 20); do
+    if xdotool search --onlyvisible --classname quorvel-probe >/dev/null 2>&1; then shown=0; break; fi
+    sleep 0.1
+  done
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
+  return "$shown"
+}
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+
+# The centre of the top-most button tinted as a sign bit (red over grey) inside the window's rectangle,
+# read from Xvfb's frame buffer (an XWD image): "X Y", or nothing.
+sign_bit_centre() {
+  python3 - "$frames/Xvfb_screen0" "$@" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+x0, y0, w, h = map(int, sys.argv[2:6])
+header = struct.unpack(">25I", data[:100])
+header_size, width, height, bits_per_pixel, bytes_per_line, ncolors = (
+    header[0], header[4], header[5], header[11], header[12], header[19])
+assert bits_per_pixel == 32, bits_per_pixel
+pixels = header_size + 12 * ncolors
+def rgb(x, y):
+    b, g, r = data[pixels + y * bytes_per_line + 4 * x: pixels + y * bytes_per_line + 4 * x + 3]
+    return r, g, b
+def red(x, y):
+    r, g, b = rgb(x, y)
+    return r - g > 40 and r - b > 40 and abs(g - b) < 30
+for y in range(max(y0, 0), min(y0 + h, height)):
+    for x in range(max(x0, 0), min(x0 + w, width)):
+        if red(x, y):
+            right = x
+            while right + 1 < width and red(right + 1, y):
+                right += 1
+            bottom = y
+            while bottom + 1 < height and red(x, bottom + 1):
+                bottom += 1
+            print((x + right) // 2, (y + bottom) // 2 + 1)
+            sys.exit(0)
+PY
+}
+
+wm= pid=
+stop() {
+  kill $pid $wm 2>/dev/null
+  wait $pid $wm 2>/dev/null
+  wm= pid=
+}
+trap stop EXIT
+
+# Returns 0 when every step did as it should, 1 when one did not, 2 when the start went wrong (openbox
+# now and then leaves a window mapped while it was busy unmanaged).
+attempt() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  wait_for manages_windows || { echo "openbox does not manage windows"; return 2; }
+  "$program" &
+  pid=$!
+  wait_for shows '^Quorvel Inspector$' || { echo "the window did not show"; return 2; }
+  local window
+  window=$(visible '^Quorvel Inspector$')
+  wait_for active_is "$window" || { echo "the window did not get the focus"; return 2; }
+
+  # Alt+O: the format box; Alt+I: the input line, by their labels' mnemonics.
+  xdotool key alt+o ctrl+a
+  xdotool type --delay 10 'binary32'
+  xdotool key Return alt+i
+  xdotool type --delay 10 '1'
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local centre
+  centre=$(sign_bit_centre "$X" "$Y" "$WIDTH" "$HEIGHT")
+  [[ -n "$centre" ]] || { echo "FAIL: no sign bit button on the screen"; return 1; }
+  read -r bx by <<<"$centre"
+  xdotool mousemove "$bx" "$by" click 1
+  sleep 0.3
+  # -1 (BF800000), then one step up: BF7FFFFF.
+  xdotool key alt+Up
+  sleep 0.3
+  xdotool key ctrl+shift+c
+  sleep 0.3
+  local expected got
+  expected=$("$cli" explain --format binary32 0xBF7FFFFF)
+  got=$(clipboard)
+  if [[ "$got" != "$expected" ]]; then
+    printf 'FAIL: the clipboard after the click at %s, Alt+Up and Ctrl+Shift+C holds\n%s\nnot\n%s\n' "$centre" "$got" "$expected"
+    return 1
+  fi
+  echo "typed, clicked the sign bit, stepped up and copied: the clipboard holds explain's lines for 0xBF7FFFFF"
+  xdotool key ctrl+q
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  return 0
+}
+
+for try in 1 2 3; do
+  attempt
+  result=$?
+  stop
+  [[ $result -ne 2 ]] && exit "$result"
+  echo "(start $try went wrong; trying again)"
+done
+echo "FAIL: three starts went wrong"
+exit 1
