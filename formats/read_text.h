@@ -26,7 +26,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text);
 // A pattern text: 0x or 0X, then hex digits and '_' (ignored): the format's hex_digits() of them, with
 // the bits above its width 0, or when `format` is nullopt a count that FormatOfHexDigits knows; the
 // bytes in `order`. Requires IsDefined(order, format) for a given format. Returns the format and the
-// pattern (as ABCD).   ("0x6", e2m1fn) -> 6 (= 4); ("0xE", e2m1fn) -> nullopt: a fifth bit
+// pattern (as ABCD).   ("0x6", e2m1fn) -> 6 (the value 4); ("0x1E", e2m1fn) -> nullopt: a fifth bit
 struct PatternText {
   Format format;
   Pattern pattern = 0;
