@@ -12,7 +12,9 @@ or taking one unit. Every pattern of the formats of at most 8 bits is checked to
 of random bytes (each line valid JSON, with the row's values). It shares no code and no method with the
 program.
 
-Usage: explain_reference.py PATH/TO/quorvel-cli [CASES_PER_FORMAT=60] [SEED]
+Usage: explain_reference.py PATH/TO/quorvel-cli [CASES_PER_FORMAT=60] [SEED] [--shard I/N]
+With --shard, only the formats of shard I of N are checked (the checks that take no format in shard 0
+only), so that N runs side by side cover everything once.
 """
 import json
 import random
@@ -21,6 +23,15 @@ import sys
 from fractions import Fraction
 
 sys.set_int_max_str_digits(0)
+
+
+def pow2(e):
+    """2^e as a Fraction, exactly (Fraction's own ** spends its time on gcds)."""
+    return Fraction(1 << e) if e >= 0 else Fraction(1, 1 << -e)
+
+
+def pow10(e):
+    return Fraction(10 ** e) if e >= 0 else Fraction(1, 10 ** -e)
 
 
 class Fmt:
@@ -149,7 +160,7 @@ def value(f, pattern):
         significand, scale = frac, f.emin - f.y
     else:
         significand, scale = frac + 2 ** f.y, e - f.bias - f.y
-    v = significand * Fraction(2) ** scale
+    v = significand * pow2(scale)
     return -v if sign else v
 
 
@@ -179,15 +190,17 @@ def largest_pattern(f):
 
 
 def largest(f):
-    return value(f, largest_pattern(f))
+    if not hasattr(f, "largest_value"):
+        f.largest_value = value(f, largest_pattern(f))
+    return f.largest_value
 
 
 def floor_log2(v):
-    e = v.numerator.bit_length() - v.denominator.bit_length()
-    while Fraction(2) ** e > v:
+    """e with 2^e <= v < 2^(e+1), for v = n/d > 0: compared on integers."""
+    n, d = v.numerator, v.denominator
+    e = n.bit_length() - d.bit_length()
+    if (n << -e if e < 0 else n) < (d << e if e > 0 else d):
         e -= 1
-    while Fraction(2) ** (e + 1) <= v:
-        e += 1
     return e
 
 
@@ -230,11 +243,11 @@ def round_to(f, negative, v, mode="nearest-even", saturate=False):
     if not f.sub and e < f.emin:
         return encode(f, False, 0, 0), "underflow"
     e = max(e, f.emin)
-    q = v / Fraction(2) ** (e - f.p + 1)
+    q = v * pow2(f.p - 1 - e)
     n = round_integer(q, negative, mode)
     if n == 2 ** f.p:
         n, e = 2 ** (f.p - 1), e + 1
-    if n * Fraction(2) ** (e - f.p + 1) > largest(f):
+    if n * pow2(e - f.p + 1) > largest(f):
         return overflow(f, negative, mode, saturate)
     if n < 2 ** (f.p - 1):  # subnormal or zero
         pattern = encode(f, negative and (n != 0 or f.nans != "negzero"), 0, n)
@@ -267,9 +280,9 @@ def reads_back_to(f, v, c):
 
 def floor_log10(v):
     k = (v.numerator.bit_length() - v.denominator.bit_length()) * 30103 // 100000
-    while Fraction(10) ** k > v:
+    while pow10(k) > v:
         k -= 1
-    while Fraction(10) ** (k + 1) <= v:
+    while pow10(k + 1) <= v:
         k += 1
     return k
 
@@ -281,7 +294,7 @@ def shortest(f, v):
     def candidates(n):
         found = []
         for lead in (k - 1, k, k + 1):
-            g = Fraction(10) ** (lead - n + 1)
+            g = pow10(lead - n + 1)
             low = (v / g).__floor__()
             for c in (low * g, (low + 1) * g):
                 if c > 0 and reads_back_to(f, v, c):
@@ -326,18 +339,18 @@ def step(f, pattern, up):
         return largest_pattern(f) | (sign_bit(f) if sign else 0)
     v = value(f, pattern)
     if v == 0:
-        return round_to(f, not up, Fraction(2) ** (f.emin - f.p + 1))[0]
+        return round_to(f, not up, pow2(f.emin - f.p + 1))[0]
     magnitude = abs(v)
     if up != bool(sign):  # away from zero
         if magnitude == largest(f):
             return infinity(f, bool(sign)) if f.inf else None
-        result = magnitude + Fraction(2) ** ulp_exponent(f, magnitude)
+        result = magnitude + pow2(ulp_exponent(f, magnitude))
     else:
         e = floor_log2(magnitude)
         if not f.sub and e == f.emin:
             return None
-        below = e - 1 if magnitude == Fraction(2) ** e and e > f.emin else e
-        result = magnitude - Fraction(2) ** (max(below, f.emin) - f.p + 1)
+        below = e - 1 if magnitude == pow2(e) and e > f.emin else e
+        result = magnitude - pow2(max(below, f.emin) - f.p + 1)
         if result == 0:  # -0 where the format has it
             return encode(f, bool(sign) and f.nans != "negzero", 0, 0)
     return round_to(f, bool(sign), result)[0]
@@ -392,7 +405,7 @@ def expected_row(f, text, pattern, rounding, decimal):
         row.append(sci(v, bool(sign)) if v == 0 else sci(shortest(f, abs(v)) * (-1 if sign else 1)))
         row.append("-" if nd is None else hexd(nd, f.hexdigits))
         row.append("-" if nu is None else hexd(nu, f.hexdigits))
-        row.append(sci(Fraction(2) ** ulp_exponent(f, v)))
+        row.append(sci(pow2(ulp_exponent(f, v))))
     if decimal is None:
         row += ["-", "-"]
     else:
@@ -447,7 +460,7 @@ def random_decimal(rng, f):
         v = value(f, pattern)
         nu = step(f, pattern, True)
         if nu is None or classify(f, nu) == "infinity":
-            upper = v + Fraction(2) ** ulp_exponent(f, v)
+            upper = v + pow2(ulp_exponent(f, v))
         else:
             upper = value(f, nu)
         mid = (v + upper) / 2
@@ -473,10 +486,30 @@ def run(cli, args, lines, refusals=False):
     return [r.split("\t") for r in rows]
 
 
+def formats_of_shard(shard, shards):
+    """The formats of one shard: the costliest first, each to the shard with the least so far. A
+    format's checks cost about as many bits as its values can take, which its bias dominates."""
+    cost = lambda f: f.bias + f.p + 100  # noqa: E731
+    loads, owner = [0] * shards, {}
+    for f in sorted(FORMATS, key=lambda f: (-cost(f), f.name)):
+        at = loads.index(min(loads))
+        owner[f.name] = at
+        loads[at] += cost(f)
+    return [f for f in FORMATS if owner[f.name] == shard]
+
+
 def main():
-    cli = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 60
-    rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 20261216)
+    args = sys.argv[1:]
+    shard, shards = 0, 1
+    if "--shard" in args:
+        at = args.index("--shard")
+        shard, shards = (int(x) for x in args[at + 1].split("/"))
+        del args[at:at + 2]
+    cli = args[0]
+    count = int(args[1]) if len(args) > 1 else 60
+    seed = int(args[2]) if len(args) > 2 else 20261216
+    rng = random.Random(seed)
+    mine = formats_of_shard(shard, shards)
     failures, checked = [], 0
 
     def compare(label, got, want):
@@ -486,7 +519,9 @@ def main():
             diff = [f"{n}: got {g!r} want {w!r}" for n, g, w in zip(NAMES, got, want) if g != w]
             failures.append(f"{label}: " + ("; ".join(diff) if diff else f"got {got} want {want}"))
 
-    for f in FORMATS:
+    for f in mine:
+        # Each format its own random cases, whichever shard it falls to.
+        rng = random.Random(f"{seed}:{f.name}")
         # Patterns, in each byte order the format allows, named explicitly.
         for order in ("ABCD", "DCBA", "BADC", "CDAB"):
             if not defined(f, order):
@@ -510,53 +545,56 @@ def main():
                 compare(label, row, expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
 
     # Every pattern of every format of at most 8 bits.
-    for f in FORMATS:
+    for f in mine:
         if f.bits <= 8:
             lines = ["0x" + hexd(p, f.hexdigits) for p in range(2 ** f.bits)]
             for p, line, row in zip(range(2 ** f.bits), lines, run(cli, ["--format", f.name], lines)):
                 compare(f"{f.name} {line}", row, expected_row(f, line, p, None, None))
 
-    # JSON: any bytes in, one valid object a line out, the same values as the row.
-    lines = [bytes(rng.randrange(1, 256) for _ in range(rng.randrange(0, 12))).replace(b"\n", b" ")
-             for _ in range(count)] + [b"0x3C00", b"1.5", b"\t-0", b"nan"]
-    data = b"".join(l + b"\n" for l in lines)
-    json_out = subprocess.run([cli, "explain", "--json"], input=data, capture_output=True).stdout
-    rows_out = subprocess.run([cli, "explain"], input=data, capture_output=True).stdout
-    for line, json_line, row in zip(lines, json_out.split(b"\n"), rows_out.split(b"\n")):
-        checked += 1
-        try:
-            obj = json.loads(json_line.decode("utf-8"))
-        except (ValueError, UnicodeDecodeError) as error:
-            failures.append(f"json {line!r}: {error}: {json_line!r}")
-            continue
-        fields = row.decode("utf-8", "replace").split("\t")
-        if "format" not in obj:  # a refused line
-            if list(obj) != ["input", "error"] or obj["error"] != fields[0]:
+    # The checks that take no format: in the first shard only, with their own random cases.
+    if shard == 0:
+        rng = random.Random(f"{seed}:no format")
+        # JSON: any bytes in, one valid object a line out, the same values as the row.
+        lines = [bytes(rng.randrange(1, 256) for _ in range(rng.randrange(0, 12))).replace(b"\n", b" ")
+                 for _ in range(count)] + [b"0x3C00", b"1.5", b"\t-0", b"nan"]
+        data = b"".join(l + b"\n" for l in lines)
+        json_out = subprocess.run([cli, "explain", "--json"], input=data, capture_output=True).stdout
+        rows_out = subprocess.run([cli, "explain"], input=data, capture_output=True).stdout
+        for line, json_line, row in zip(lines, json_out.split(b"\n"), rows_out.split(b"\n")):
+            checked += 1
+            try:
+                obj = json.loads(json_line.decode("utf-8"))
+            except (ValueError, UnicodeDecodeError) as error:
+                failures.append(f"json {line!r}: {error}: {json_line!r}")
+                continue
+            fields = row.decode("utf-8", "replace").split("\t")
+            if "format" not in obj:  # a refused line
+                if list(obj) != ["input", "error"] or obj["error"] != fields[0]:
+                    failures.append(f"json {line!r}: {obj} for row {fields}")
+            elif list(obj) != NAMES or [obj[n] for n in NAMES[2:]] != fields[2:]:
                 failures.append(f"json {line!r}: {obj} for row {fields}")
-        elif list(obj) != NAMES or [obj[n] for n in NAMES[2:]] != fields[2:]:
-            failures.append(f"json {line!r}: {obj} for row {fields}")
-    json_lines = json_out.count(b"\n")
-    if json_lines != len(lines):
-        failures.append(f"json: {json_lines} lines for {len(lines)}")
+        json_lines = json_out.count(b"\n")
+        if json_lines != len(lines):
+            failures.append(f"json: {json_lines} lines for {len(lines)}")
 
-    # Without --format: the digit count picks the format, a decimal is binary64.
-    lines, wants = [], []
-    for digits, name in DEFAULT_BY_DIGITS.items():
-        f = BY_NAME[name]
+        # Without --format: the digit count picks the format, a decimal is binary64.
+        lines, wants = [], []
+        for digits, name in DEFAULT_BY_DIGITS.items():
+            f = BY_NAME[name]
+            for _ in range(max(1, count // 4)):
+                p = random_pattern(rng, f)
+                lines.append("0X" + hexd(p, digits))
+                wants.append(expected_row(f, lines[-1], p, None, None))
+        f = BY_NAME["binary64"]
         for _ in range(max(1, count // 4)):
-            p = random_pattern(rng, f)
-            lines.append("0X" + hexd(p, digits))
-            wants.append(expected_row(f, lines[-1], p, None, None))
-    f = BY_NAME["binary64"]
-    for _ in range(max(1, count // 4)):
-        text = random_decimal(rng, f)
-        decimal = parse_decimal(text)
-        if decimal[0] == "number":
-            pattern, rounding = round_to(f, decimal[1], abs(decimal[2]))
-            lines.append(text)
-            wants.append(expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
-    for line, row, want in zip(lines, run(cli, [], lines), wants):
-        compare(f"default {line!r}", row, want)
+            text = random_decimal(rng, f)
+            decimal = parse_decimal(text)
+            if decimal[0] == "number":
+                pattern, rounding = round_to(f, decimal[1], abs(decimal[2]))
+                lines.append(text)
+                wants.append(expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
+        for line, row, want in zip(lines, run(cli, [], lines), wants):
+            compare(f"default {line!r}", row, want)
 
     for line in failures[:20]:
         print(line)
