@@ -4,7 +4,7 @@
 #include <cassert>
 #include <vector>
 
-#include "formats/big_natural.h"
+#include "formats/decimal_natural.h"
 
 namespace quorvel::formats {
 namespace {
@@ -32,10 +32,25 @@ Value ValueOf(const Format& format, const Pattern& pattern) {
 }
 
 // m x 2^e as an integer in units of 10^min(e, 0): m x 2^e, or m x 5^-e.
-BigNatural Scaled(const Pattern& m, int e) {
-  BigNatural n(m);
-  return e >= 0 ? n.ShiftLeft(e) : n.MultiplyByPowerOfFive(-e);
-}
+DecimalNatural Scaled(const Pattern& m, int e) { return DecimalNatural::Scaled(m, e); }
+
+// The first digits of a number written in a field of n digits (zeros above it), and whether a digit
+// after them is not zero: all the shortest search reads of its bounds.
+class Leading {
+ public:
+  Leading(const DecimalNatural& x, std::int64_t n, std::int64_t kept) : digits_(x.Digits(n, n - kept)) {
+    rest_.assign(digits_.size() + 1, x.AnyDigitBelow(n - kept));
+    for (std::size_t i = digits_.size(); i-- > 0;) rest_[i] = rest_[i + 1] || digits_[i] != '0';
+  }
+  const std::string& digits() const { return digits_; }
+  char operator[](std::size_t i) const { return digits_[i]; }
+  // A digit from the t-th on is not zero; requires t <= the digits kept.
+  bool RestFrom(std::size_t t) const { return rest_[t] != 0; }
+
+ private:
+  std::string digits_;
+  std::vector<char> rest_;
+};
 
 // Digit texts as integers: no sign, leading zeros allowed.
 int CompareDigits(std::string_view a, std::string_view b) {
@@ -77,16 +92,17 @@ bool IsOne(std::string_view digits) {
   return first != std::string_view::npos && digits.substr(first) == "1";
 }
 
-// Rounds the digit text `v` to its first `t` digits, nearest, ties to even.
-std::string RoundPrefix(const std::string& v, std::size_t t) {
-  std::string n = v.substr(0, t);
-  if (t < v.size()) {
+// Rounds `v`, of n digits, to its first `t` digits, nearest, ties to even; requires t < the digits
+// kept when t < n.
+std::string RoundPrefix(const Leading& v, std::size_t t, std::size_t n) {
+  std::string r = v.digits().substr(0, t);
+  if (t < n) {
     const char next = v[t];
-    const bool rest = v.find_first_not_of('0', t + 1) != std::string::npos;
+    const bool rest = v.RestFrom(t + 1);
     const bool odd = t > 0 && (v[t - 1] - '0') % 2 == 1;
-    if (next > '5' || (next == '5' && (rest || odd))) IncrementDigits(n);
+    if (next > '5' || (next == '5' && (rest || odd))) IncrementDigits(r);
   }
-  return n;
+  return r;
 }
 
 // Clamps the digit text n (as an integer) into [lo, hi].
@@ -153,54 +169,58 @@ std::optional<std::string> ShortestText(const Format& format, const Pattern& pat
   const bool hi_in = even && p > 1;
   // As integers in units of 10^scale: all three are exact.
   const int e = v.e - 2;
-  const Pattern m4 = v.m << 2;
-  std::string lo = Scaled(m4 - a, e).ToDecimal();
-  std::string hi = Scaled(m4 + 2, e).ToDecimal();
-  std::string mid = Scaled(m4, e).ToDecimal();
+  const DecimalNatural unit = Scaled(1, e);
+  DecimalNatural mid_value = unit;
+  mid_value.MultiplyBy(v.m << 2);
+  DecimalNatural two_units = unit;
+  two_units.MultiplySmall(2);
+  DecimalNatural lo_value = mid_value, hi_value = mid_value;
+  lo_value.Subtract(a == 1 ? unit : two_units);
+  hi_value.Add(two_units);
   const std::int64_t scale = std::min(e, 0);
-  const std::size_t n = std::max({lo.size(), hi.size(), mid.size()});
-  lo.insert(0, n - lo.size(), '0');
-  hi.insert(0, n - hi.size(), '0');
-  mid.insert(0, n - mid.size(), '0');
+  const std::int64_t digits = hi_value.DigitCount();
+  const auto n = static_cast<std::size_t>(digits);
+
+  // The search below stops by the place of the unit's first digit, 10^(u-1): lo and hi, three units
+  // or more apart, differ at a place no lower, and from there on their prefixes as integers differ by
+  // 2 or more, which ends the search at the latest one place further. Step 4 reads two digits past
+  // where it ends: the digits down to 10^(u-4) are all it needs, and only whether any below is not 0.
+  const std::int64_t kept = std::min(digits, digits - unit.DigitCount() + 4);
+  const Leading lo(lo_value, digits, kept), hi(hi_value, digits, kept), mid(mid_value, digits, kept);
 
   // Step 2: the coarsest place 10^(n-t) (t digits kept) with a multiple of it inside the interval.
-  // Multiples of the coarsest place have the fewest significant digits. lo_rest[t]: lo has non-zero
-  // digits from t on.
-  std::vector<bool> lo_rest(n + 1, false), hi_rest(n + 1, false);
-  for (std::size_t i = n; i-- > 0;) {
-    lo_rest[i] = lo_rest[i + 1] || lo[i] != '0';
-    hi_rest[i] = hi_rest[i + 1] || hi[i] != '0';
-  }
-  const std::size_t differ = std::mismatch(lo.begin(), lo.end(), hi.begin()).first - lo.begin();
-  assert(differ < n);
+  // Multiples of the coarsest place have the fewest significant digits.
+  const std::size_t differ =
+      std::mismatch(lo.digits().begin(), lo.digits().end(), hi.digits().begin()).first - lo.digits().begin();
+  assert(differ < lo.digits().size());
   // The smallest kept multiple is lo's prefix plus lo_up, the largest hi's prefix less hi_down.
-  auto lo_up = [&](std::size_t t) { return lo_rest[t] || !lo_in ? 1 : 0; };
-  auto hi_down = [&](std::size_t t) { return !hi_rest[t] && !hi_in ? 1 : 0; };
+  auto lo_up = [&](std::size_t t) { return lo.RestFrom(t) || !lo_in ? 1 : 0; };
+  auto hi_down = [&](std::size_t t) { return !hi.RestFrom(t) && !hi_in ? 1 : 0; };
   std::size_t t = 1;
   int gap = 0;  // hi's prefix less lo's, held at 3 once it is there (it only grows from 1 on)
   for (;; ++t) {
     if (t <= differ) {
-      if (!lo_rest[t] && lo_in) break;  // lo itself
+      if (!lo.RestFrom(t) && lo_in) break;  // lo itself
       continue;
     }
     gap = std::min(3, gap * 10 + (hi[t - 1] - lo[t - 1]));
     if (gap >= lo_up(t) + hi_down(t)) break;
   }
-  std::string smallest = lo.substr(0, t), largest = hi.substr(0, t);
+  std::string smallest = lo.digits().substr(0, t), largest = hi.digits().substr(0, t);
   if (lo_up(t) != 0) IncrementDigits(smallest);
   if (hi_down(t) != 0) DecrementDigits(largest);
 
   // Step 3: among those multiples, the nearest to v, ties to even.
-  std::string chosen = Clamp(RoundPrefix(mid, t), smallest, largest);
+  std::string chosen = Clamp(RoundPrefix(mid, t, n), smallest, largest);
   std::int64_t low = static_cast<std::int64_t>(n - t) + scale;
 
   // Step 4: one digit at the place 10^j may also be matched by one digit at 10^(j-1) just below 10^j
   // (9 against 1e1 when the interval holds both). If v is below 10^j, the nearer of those wins; they
   // are never equally near (that would take v = 9.5 x 10^(j-1) with under four bits of precision).
-  if (IsOne(chosen) && mid.find_first_not_of('0') >= t && t < n) {
-    std::string below_smallest = lo.substr(0, t + 1);
+  if (IsOne(chosen) && mid.digits().find_first_not_of('0') >= t && t < n) {
+    std::string below_smallest = lo.digits().substr(0, t + 1);
     if (lo_up(t + 1) != 0) IncrementDigits(below_smallest);
-    const std::string below = Clamp(RoundPrefix(mid, t + 1), below_smallest, "10");
+    const std::string below = Clamp(RoundPrefix(mid, t + 1, n), below_smallest, "10");
     if (CompareDigits(below, "10") < 0) {
       chosen = below;
       low -= 1;
@@ -225,9 +245,9 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   const std::int64_t r_low = std::min(r.e, 0);
   const std::int64_t t_low = decimal.exponent - static_cast<std::int64_t>(decimal.digits.size()) + 1;
   const std::int64_t low = std::min(r_low, t_low);
-  BigNatural rn = Scaled(r.m, r.e);
+  DecimalNatural rn = Scaled(r.m, r.e);
   rn.MultiplyByPowerOfTen(r_low - low);
-  BigNatural tn = BigNatural::FromDecimal(decimal.digits);
+  DecimalNatural tn = DecimalNatural::FromDecimal(decimal.digits);
   tn.MultiplyByPowerOfTen(t_low - low);
   // Without -0 a negative text may round to +0's neighbours of either sign: compare signed values.
   if (r.negative != decimal.negative) {
@@ -236,7 +256,7 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   }
   const int c = Compare(rn, tn);
   if (c == 0) return "0";
-  const BigNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
+  const DecimalNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
   return detail::NumberText(decimal.negative == (c > 0), magnitude.ToDecimal(), low);
 }
 
