@@ -93,15 +93,17 @@ const DecimalNatural& CachedPower(std::vector<DecimalNatural>& cache, u64 step_f
   return cache[i];
 }
 
-DecimalNatural Power(u64 base, std::int64_t n) {
+void AssignPower(u64 base, std::int64_t n, DecimalNatural& out) {
   assert(n >= 0);
-  if (n > kCachedExponent) return PowerBySquaring(base, n);
+  if (n > kCachedExponent) {
+    out = PowerBySquaring(base, n);
+    return;
+  }
   const bool five = base == 5;
   const std::int64_t step = five ? kFiveStep : kTwoStep;
   thread_local std::vector<DecimalNatural> fives, twos;
-  DecimalNatural p = CachedPower(five ? fives : twos, SmallPower(base, step), static_cast<std::size_t>(n / step));
-  if (n % step != 0) p.MultiplySmall(SmallPower(base, n % step));
-  return p;
+  out = CachedPower(five ? fives : twos, SmallPower(base, step), static_cast<std::size_t>(n / step));
+  if (n % step != 0) out.MultiplySmall(SmallPower(base, n % step));
 }
 
 }  // namespace
@@ -136,12 +138,30 @@ DecimalNatural DecimalNatural::FromDecimal(std::string_view digits) {
 }
 
 DecimalNatural DecimalNatural::Scaled(const Pattern& m, std::int64_t e) {
-  DecimalNatural n = e >= 0 ? PowerOfTwo(e) : PowerOfFive(-e);
-  return n.MultiplyBy(m);
+  DecimalNatural n;
+  return n.AssignScaled(m, e);
 }
 
-DecimalNatural DecimalNatural::PowerOfFive(std::int64_t n) { return Power(5, n); }
-DecimalNatural DecimalNatural::PowerOfTwo(std::int64_t n) { return Power(2, n); }
+DecimalNatural& DecimalNatural::AssignScaled(const Pattern& m, std::int64_t e) {
+  if (e >= 0) {
+    AssignPower(2, e, *this);
+  } else {
+    AssignPower(5, -e, *this);
+  }
+  return MultiplyBy(m);
+}
+
+DecimalNatural DecimalNatural::PowerOfFive(std::int64_t n) {
+  DecimalNatural p;
+  AssignPower(5, n, p);
+  return p;
+}
+
+DecimalNatural DecimalNatural::PowerOfTwo(std::int64_t n) {
+  DecimalNatural p;
+  AssignPower(2, n, p);
+  return p;
+}
 
 std::int64_t DecimalNatural::DigitCount() const {
   if (limbs_.empty()) return 0;
@@ -244,21 +264,40 @@ std::string DecimalNatural::ToDecimal() const {
 }
 
 std::string DecimalNatural::Digits(std::int64_t high, std::int64_t low) const {
+  std::string digits;
+  AppendDigits(digits, high, low);
+  return digits;
+}
+
+void DecimalNatural::AppendDigits(std::string& out, std::int64_t high, std::int64_t low) const {
   assert(0 <= low && low <= high);
-  std::string digits(static_cast<std::size_t>(high - low), '0');
-  // Whole limbs into a buffer, then the part of each that falls in [low, high).
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(high - low), '0');
+  // The digit of weight 10^w goes to out[at(w)]; whole limbs straight there, the ends through a buffer.
+  char* const top = out.data() + start + (high - 1);  // where the digit of weight 10^0 would go
   char buffer[kLimbDigits];
   const std::int64_t first = low / kLimbDigits;
   const std::int64_t last = std::min<std::int64_t>((high - 1) / kLimbDigits, static_cast<std::int64_t>(limbs_.size()) - 1);
   for (std::int64_t i = first; i <= last; ++i) {
-    WriteLimb(buffer, limbs_[static_cast<std::size_t>(i)]);
-    // The limb's digit of weight 10^w is buffer[kLimbDigits - 1 - (w - i x 19)], at digits[high - 1 - w].
+    const u64 limb = limbs_[static_cast<std::size_t>(i)];
     const std::int64_t from = std::max(low, i * kLimbDigits), to = std::min(high, (i + 1) * kLimbDigits);
-    for (std::int64_t w = from; w < to; ++w) {
-      digits[static_cast<std::size_t>(high - 1 - w)] = buffer[kLimbDigits - 1 - (w - i * kLimbDigits)];
+    if (to - from == kLimbDigits) {
+      WriteLimb(top - (to - 1), limb);
+      continue;
     }
+    WriteLimb(buffer, limb);
+    // buffer[j] has weight 10^(i x 19 + 18 - j).
+    std::memcpy(top - (to - 1), buffer + (i + 1) * kLimbDigits - to, static_cast<std::size_t>(to - from));
   }
-  return digits;
+}
+
+std::int64_t DecimalNatural::TrailingZeros() const {
+  std::size_t i = 0;
+  while (i < limbs_.size() && limbs_[i] == 0) ++i;
+  if (i == limbs_.size()) return 0;
+  int zeros = 0;
+  for (u64 limb = limbs_[i]; limb % 10 == 0; limb /= 10) ++zeros;
+  return static_cast<std::int64_t>(i) * kLimbDigits + zeros;
 }
 
 bool DecimalNatural::AnyDigitBelow(std::int64_t low) const {

@@ -40,10 +40,16 @@ class DecimalNatural {
   DecimalNatural& Add(const DecimalNatural& other);
   DecimalNatural& Subtract(const DecimalNatural& smaller);  // requires smaller <= *this
 
+  // m x 2^e as Scaled makes it, into this number's room.
+  DecimalNatural& AssignScaled(const Pattern& m, std::int64_t e);
+
   // The decimal digits, without leading zeros; "0" for zero.
   std::string ToDecimal() const;
   // The digits of weights 10^(high-1) down to 10^low, zeros above the number.   (1234).Digits(6, 1) -> "00123"
   std::string Digits(std::int64_t high, std::int64_t low) const;
+  void AppendDigits(std::string& out, std::int64_t high, std::int64_t low) const;
+  // The number of zero digits at the end; 0 for zero.
+  std::int64_t TrailingZeros() const;
   // Whether a digit of weight below 10^low is not zero: the number is not a multiple of 10^low.
   bool AnyDigitBelow(std::int64_t low) const;
 

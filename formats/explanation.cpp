@@ -9,13 +9,6 @@ namespace {
 constexpr std::string_view kNone = "-";
 
 void Set(std::string& to, std::string_view value) { to.assign(value.data(), value.size()); }
-void Set(std::string& to, const std::optional<std::string>& value) {
-  if (value) {
-    to = *value;
-  } else {
-    Set(to, kNone);
-  }
-}
 void Set(std::string& to, const Format& format, const std::optional<Pattern>& pattern) {
   if (pattern) {
     to = HexText(*pattern, format);
@@ -91,11 +84,9 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
   } else {
     Set(out.payload, kNone);
   }
-  Set(out.exact, ExactText(f, pattern));
-  Set(out.shortest, ShortestText(f, pattern));
+  ValueTexts(f, pattern, out.exact, out.shortest, out.ulp, kNone);
   Set(out.next_down, f, NextDown(f, pattern));
   Set(out.next_up, f, NextUp(f, pattern));
-  Set(out.ulp, UlpText(f, pattern));
   return Refusal::kNone;
 }
 

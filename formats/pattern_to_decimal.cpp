@@ -31,9 +31,6 @@ Value ValueOf(const Format& format, const Pattern& pattern) {
   }
 }
 
-// m x 2^e as an integer in units of 10^min(e, 0): m x 2^e, or m x 5^-e.
-DecimalNatural Scaled(const Pattern& m, int e) { return DecimalNatural::Scaled(m, e); }
-
 // The first digits of a number written in a field of n digits (zeros above it), and whether a digit
 // after them is not zero: all the shortest search reads of its bounds.
 class Leading {
@@ -134,59 +131,71 @@ std::string NumberText(bool negative, std::string_view digits, std::int64_t low)
 }
 }  // namespace detail
 
-std::optional<std::string> ExactText(const Format& format, const Pattern& pattern) {
-  const Value value = ValueOf(format, pattern);
-  if (!value.finite) return value.text;
-  const Dyadic& v = *value.finite;
-  return detail::NumberText(v.negative, Scaled(v.m, v.e).ToDecimal(), std::min(v.e, 0));
+namespace {
+
+// What a value's three texts are made from, for v = m x 2^e, as integers in units of 10^min(e-2, 0):
+// the unit 2^(e-2), v itself (4m units) and the ends of the interval that reads back to v. The exact
+// value is v and the ulp four units, written with that exponent. Kept per thread, so that their room is
+// reused from row to row.
+struct Scaled {
+  DecimalNatural unit, two_units, four_units, mid, lo, hi;
+};
+
+// Appends [-]D[.DDD]e[-]N for x x 10^low, "0" or "-0" for zero: detail::NumberText without the text.
+void AppendNumber(std::string& out, bool negative, const DecimalNatural& x, std::int64_t low) {
+  if (negative) out += '-';
+  if (x.IsZero()) {
+    out += '0';
+    return;
+  }
+  const std::int64_t digits = x.DigitCount(), zeros = x.TrailingZeros();
+  x.AppendDigits(out, digits, digits - 1);
+  if (digits - zeros > 1) {
+    out += '.';
+    x.AppendDigits(out, digits - 1, zeros);
+  }
+  out += 'e';
+  out += std::to_string(low + digits - 1);
 }
 
-std::optional<std::string> UlpText(const Format& format, const Pattern& pattern) {
-  const Value value = ValueOf(format, pattern);
-  if (!value.finite) return std::nullopt;
-  const int e = value.finite->e;  // already max(E, emin) - p + 1
-  return detail::NumberText(false, Scaled(1, e).ToDecimal(), std::min(e, 0));
-}
-
-std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern) {
-  const Value value = ValueOf(format, pattern);
-  if (!value.finite) return value.text;
-  const Dyadic v = *value.finite;
-  if (v.m.IsZero()) return v.negative ? "-0" : "0";
-
-  // Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom
-  // of a binade (the value below is nearer) except the lowest one, else 2. An end reads back to v when a
-  // tie goes to v: when its significand is even, or in a format of one significant bit (whose ties all
-  // go up) at the lower end. Past the largest finite value the next significand is even, so the upper
-  // end of the largest is in only where its own significand is even too, which rounding then keeps
-  // from overflowing.
+// Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom of
+// a binade (the value below is nearer) except the lowest one, else 2.
+void Scale(const Format& format, const Dyadic& v, Scaled& x) {
   const int p = format.precision();
   const int lowest_e = format.emin() - format.trailing_bits();
   const bool binade_bottom = v.m == Bit(p - 1) && v.e > lowest_e;
-  const std::uint64_t a = binade_bottom ? 1 : 2;
+  x.unit.AssignScaled(1, v.e - 2);
+  x.two_units = x.unit;
+  x.two_units.Add(x.unit);
+  x.four_units = x.two_units;
+  x.four_units.Add(x.two_units);
+  x.mid = x.unit;
+  x.mid.MultiplyBy(v.m << 2);
+  x.lo = x.mid;
+  x.lo.Subtract(binade_bottom ? x.unit : x.two_units);
+  x.hi = x.mid;
+  x.hi.Add(x.two_units);
+}
+
+// The shortest text of v, not zero. An end of the interval reads back to v when a tie goes to v: when
+// its significand is even, or in a format of one significant bit (whose ties all go up) at the lower
+// end. Past the largest finite value the next significand is even, so the upper end of the largest is
+// in only where its own significand is even too, which rounding then keeps from overflowing.
+void AppendShortest(std::string& out, const Format& format, const Dyadic& v, const Scaled& x) {
+  const int p = format.precision();
   const bool even = !v.m.TestBit(0);
   const bool lo_in = even || p == 1;
   const bool hi_in = even && p > 1;
-  // As integers in units of 10^scale: all three are exact.
-  const int e = v.e - 2;
-  const DecimalNatural unit = Scaled(1, e);
-  DecimalNatural mid_value = unit;
-  mid_value.MultiplyBy(v.m << 2);
-  DecimalNatural two_units = unit;
-  two_units.MultiplySmall(2);
-  DecimalNatural lo_value = mid_value, hi_value = mid_value;
-  lo_value.Subtract(a == 1 ? unit : two_units);
-  hi_value.Add(two_units);
-  const std::int64_t scale = std::min(e, 0);
-  const std::int64_t digits = hi_value.DigitCount();
+  const std::int64_t scale = std::min(v.e - 2, 0);
+  const std::int64_t digits = x.hi.DigitCount();  // n: hi has the most
   const auto n = static_cast<std::size_t>(digits);
 
   // The search below stops by the place of the unit's first digit, 10^(u-1): lo and hi, three units
   // or more apart, differ at a place no lower, and from there on their prefixes as integers differ by
-  // 2 or more, which ends the search at the latest one place further. Step 4 reads two digits past
-  // where it ends: the digits down to 10^(u-4) are all it needs, and only whether any below is not 0.
-  const std::int64_t kept = std::min(digits, digits - unit.DigitCount() + 4);
-  const Leading lo(lo_value, digits, kept), hi(hi_value, digits, kept), mid(mid_value, digits, kept);
+  // 2 or more, which ends it there at the latest. Step 4 reads the digit one place further and
+  // whether any after that is not 0: the digits down to 10^(u-4) hold all that is read.
+  const std::int64_t kept = std::min(digits, digits - x.unit.DigitCount() + 4);
+  const Leading lo(x.lo, digits, kept), hi(x.hi, digits, kept), mid(x.mid, digits, kept);
 
   // Step 2: the coarsest place 10^(n-t) (t digits kept) with a multiple of it inside the interval.
   // Multiples of the coarsest place have the fewest significant digits.
@@ -206,6 +215,7 @@ std::optional<std::string> ShortestText(const Format& format, const Pattern& pat
     gap = std::min(3, gap * 10 + (hi[t - 1] - lo[t - 1]));
     if (gap >= lo_up(t) + hi_down(t)) break;
   }
+  assert(t + 2 <= lo.digits().size() || static_cast<std::int64_t>(n) == kept);
   std::string smallest = lo.digits().substr(0, t), largest = hi.digits().substr(0, t);
   if (lo_up(t) != 0) IncrementDigits(smallest);
   if (hi_down(t) != 0) DecrementDigits(largest);
@@ -226,7 +236,61 @@ std::optional<std::string> ShortestText(const Format& format, const Pattern& pat
       low -= 1;
     }
   }
-  return detail::NumberText(v.negative, chosen, low);
+  out += detail::NumberText(v.negative, chosen, low);
+}
+
+}  // namespace
+
+void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
+                std::string& ulp, std::string_view none) {
+  const Value value = ValueOf(format, pattern);
+  if (!value.finite) {
+    const std::string_view text = value.text ? std::string_view(*value.text) : none;
+    exact.assign(text);
+    shortest.assign(text);
+    ulp.assign(none);
+    return;
+  }
+  const Dyadic& v = *value.finite;
+  thread_local Scaled x;
+  Scale(format, v, x);
+  const std::int64_t scale = std::min(v.e - 2, 0);
+  exact.clear();
+  AppendNumber(exact, v.negative, x.mid, scale);
+  ulp.clear();
+  AppendNumber(ulp, false, x.four_units, scale);
+  shortest.clear();
+  if (v.m.IsZero()) {
+    shortest = v.negative ? "-0" : "0";
+  } else {
+    AppendShortest(shortest, format, v, x);
+  }
+}
+
+namespace {
+// Where a pattern has no value: its text (inf, nan, ...) for the exact and shortest texts, nullopt
+// for an invalid pattern and for the ulp. A NUL byte stands for none: no text has one.
+enum class Which { kExact, kShortest, kUlp };
+std::optional<std::string> OneText(const Format& format, const Pattern& pattern, Which which) {
+  constexpr std::string_view kNone{"\0", 1};
+  std::string texts[3];
+  ValueTexts(format, pattern, texts[0], texts[1], texts[2], kNone);
+  std::string& text = texts[static_cast<int>(which)];
+  if (text == kNone) return std::nullopt;
+  return std::move(text);
+}
+}  // namespace
+
+std::optional<std::string> ExactText(const Format& format, const Pattern& pattern) {
+  return OneText(format, pattern, Which::kExact);
+}
+
+std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern) {
+  return OneText(format, pattern, Which::kShortest);
+}
+
+std::optional<std::string> UlpText(const Format& format, const Pattern& pattern) {
+  return OneText(format, pattern, Which::kUlp);
 }
 
 std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
@@ -245,7 +309,7 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   const std::int64_t r_low = std::min(r.e, 0);
   const std::int64_t t_low = decimal.exponent - static_cast<std::int64_t>(decimal.digits.size()) + 1;
   const std::int64_t low = std::min(r_low, t_low);
-  DecimalNatural rn = Scaled(r.m, r.e);
+  DecimalNatural rn = DecimalNatural::Scaled(r.m, r.e);
   rn.MultiplyByPowerOfTen(r_low - low);
   DecimalNatural tn = DecimalNatural::FromDecimal(decimal.digits);
   tn.MultiplyByPowerOfTen(t_low - low);
