@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -51,19 +52,34 @@ void WriteFour(char* out, u64 x) {
   WritePair(out + 2, x % 100);
 }
 
+// Eight digits of x < 10^8. On a little-endian machine all at once: the two halves of four digits in
+// 32-bit lanes, split into pairs in 16-bit lanes, then into digits in bytes, with divisions by
+// multiplication that are exact in their range (x / 100 = x 10486 >> 20 for x < 10^4, x / 10 =
+// x 103 >> 10 for x < 100) and products that stay inside their lanes.
 void WriteEight(char* out, u64 x) {
-  WriteFour(out, x / 10'000);
-  WriteFour(out + 4, x % 10'000);
+  if constexpr (std::endian::native == std::endian::little) {
+    u64 v = x / 10'000 | (x % 10'000) << 32;
+    u64 t = (v * 10486) >> 20 & 0x0000'007F'0000'007FULL;
+    v = t | (v - 100 * t) << 16;
+    t = (v * 103) >> 10 & 0x000F'000F'000F'000FULL;
+    v = t | (v - 10 * t) << 8;
+    v |= 0x3030'3030'3030'3030ULL;
+    std::memcpy(out, &v, 8);
+  } else {
+    WriteFour(out, x / 10'000);
+    WriteFour(out + 4, x % 10'000);
+  }
 }
 
 // All 19 digits of a limb, leading zeros included.
 void WriteLimb(char* out, u64 x) {
   const u64 top = x / 10'000'000'000'000'000ULL;  // below 1000
-  const u64 rest = x % 10'000'000'000'000'000ULL;
+  const u64 rest = x - top * 10'000'000'000'000'000ULL;
+  const u64 high = rest / 100'000'000;
   out[0] = static_cast<char>('0' + top / 100);
   WritePair(out + 1, top % 100);
-  WriteEight(out + 3, rest / 100'000'000);
-  WriteEight(out + 11, rest % 100'000'000);
+  WriteEight(out + 3, high);
+  WriteEight(out + 11, rest - high * 100'000'000);
 }
 
 int LimbDigitCount(u64 x) {
@@ -273,21 +289,27 @@ void DecimalNatural::AppendDigits(std::string& out, std::int64_t high, std::int6
   assert(0 <= low && low <= high);
   const std::size_t start = out.size();
   out.resize(start + static_cast<std::size_t>(high - low), '0');
-  // The digit of weight 10^w goes to out[at(w)]; whole limbs straight there, the ends through a buffer.
-  char* const top = out.data() + start + (high - 1);  // where the digit of weight 10^0 would go
-  char buffer[kLimbDigits];
-  const std::int64_t first = low / kLimbDigits;
-  const std::int64_t last = std::min<std::int64_t>((high - 1) / kLimbDigits, static_cast<std::int64_t>(limbs_.size()) - 1);
-  for (std::int64_t i = first; i <= last; ++i) {
-    const u64 limb = limbs_[static_cast<std::size_t>(i)];
-    const std::int64_t from = std::max(low, i * kLimbDigits), to = std::min(high, (i + 1) * kLimbDigits);
-    if (to - from == kLimbDigits) {
-      WriteLimb(top - (to - 1), limb);
-      continue;
+  char* next = out.data() + start;
+  // Digits of weight 10^w for w from high - 1 down; those above the number are the zeros written.
+  std::int64_t w = high;
+  const auto size = static_cast<std::int64_t>(limbs_.size()) * kLimbDigits;
+  if (w > size) {
+    next += w - std::max(size, low);
+    w = size;
+  }
+  while (w > low) {
+    const std::int64_t i = (w - 1) / kLimbDigits, limb_low = i * kLimbDigits;
+    const std::int64_t count = w - std::max(low, limb_low);
+    if (count == kLimbDigits) {
+      WriteLimb(next, limbs_[static_cast<std::size_t>(i)]);
+    } else {
+      // Part of the limb: buffer[j] has weight 10^(limb_low + 18 - j).
+      char buffer[kLimbDigits];
+      WriteLimb(buffer, limbs_[static_cast<std::size_t>(i)]);
+      std::memcpy(next, buffer + (limb_low + kLimbDigits - w), static_cast<std::size_t>(count));
     }
-    WriteLimb(buffer, limb);
-    // buffer[j] has weight 10^(i x 19 + 18 - j).
-    std::memcpy(top - (to - 1), buffer + (i + 1) * kLimbDigits - to, static_cast<std::size_t>(to - from));
+    next += count;
+    w -= count;
   }
 }
 
