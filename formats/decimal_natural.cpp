@@ -112,7 +112,15 @@ const DecimalNatural& CachedPower(std::vector<DecimalNatural>& cache, u64 step_f
 void AssignPower(u64 base, std::int64_t n, DecimalNatural& out) {
   assert(n >= 0);
   if (n > kCachedExponent) {
-    out = PowerBySquaring(base, n);
+    // The last one of each base is kept: a row's texts, and the rows of one binade, ask for it again.
+    thread_local std::int64_t last_n[2] = {-1, -1};
+    thread_local DecimalNatural last[2];
+    const int which = base == 5 ? 0 : 1;
+    if (last_n[which] != n) {
+      last[which] = PowerBySquaring(base, n);
+      last_n[which] = n;
+    }
+    out = last[which];
     return;
   }
   const bool five = base == 5;

@@ -241,56 +241,69 @@ void AppendShortest(std::string& out, const Format& format, const Dyadic& v, con
 
 }  // namespace
 
-void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
-                std::string& ulp, std::string_view none) {
+namespace {
+// Those of the three texts asked for (not null); `none` where one does not exist.
+void Texts(const Format& format, const Pattern& pattern, std::string* exact, std::string* shortest, std::string* ulp,
+           std::string_view none) {
   const Value value = ValueOf(format, pattern);
   if (!value.finite) {
     const std::string_view text = value.text ? std::string_view(*value.text) : none;
-    exact.assign(text);
-    shortest.assign(text);
-    ulp.assign(none);
+    if (exact != nullptr) exact->assign(text);
+    if (shortest != nullptr) shortest->assign(text);
+    if (ulp != nullptr) ulp->assign(none);
     return;
   }
   const Dyadic& v = *value.finite;
   thread_local Scaled x;
   Scale(format, v, x);
   const std::int64_t scale = std::min(v.e - 2, 0);
-  exact.clear();
-  AppendNumber(exact, v.negative, x.mid, scale);
-  ulp.clear();
-  AppendNumber(ulp, false, x.four_units, scale);
-  shortest.clear();
-  if (v.m.IsZero()) {
-    shortest = v.negative ? "-0" : "0";
-  } else {
-    AppendShortest(shortest, format, v, x);
+  if (exact != nullptr) {
+    exact->clear();
+    AppendNumber(*exact, v.negative, x.mid, scale);
+  }
+  if (ulp != nullptr) {
+    ulp->clear();
+    AppendNumber(*ulp, false, x.four_units, scale);
+  }
+  if (shortest != nullptr) {
+    shortest->clear();
+    if (v.m.IsZero()) {
+      *shortest = v.negative ? "-0" : "0";
+    } else {
+      AppendShortest(*shortest, format, v, x);
+    }
   }
 }
 
-namespace {
-// Where a pattern has no value: its text (inf, nan, ...) for the exact and shortest texts, nullopt
-// for an invalid pattern and for the ulp. A NUL byte stands for none: no text has one.
-enum class Which { kExact, kShortest, kUlp };
-std::optional<std::string> OneText(const Format& format, const Pattern& pattern, Which which) {
-  constexpr std::string_view kNone{"\0", 1};
-  std::string texts[3];
-  ValueTexts(format, pattern, texts[0], texts[1], texts[2], kNone);
-  std::string& text = texts[static_cast<int>(which)];
-  if (text == kNone) return std::nullopt;
-  return std::move(text);
+// A NUL byte stands for none: no text has one.
+constexpr std::string_view kNoText{"\0", 1};
+std::optional<std::string> Text(std::string text) {
+  if (text == kNoText) return std::nullopt;
+  return text;
 }
 }  // namespace
 
+void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
+                std::string& ulp, std::string_view none) {
+  Texts(format, pattern, &exact, &shortest, &ulp, none);
+}
+
 std::optional<std::string> ExactText(const Format& format, const Pattern& pattern) {
-  return OneText(format, pattern, Which::kExact);
+  std::string text;
+  Texts(format, pattern, &text, nullptr, nullptr, kNoText);
+  return Text(std::move(text));
 }
 
 std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern) {
-  return OneText(format, pattern, Which::kShortest);
+  std::string text;
+  Texts(format, pattern, nullptr, &text, nullptr, kNoText);
+  return Text(std::move(text));
 }
 
 std::optional<std::string> UlpText(const Format& format, const Pattern& pattern) {
-  return OneText(format, pattern, Which::kUlp);
+  std::string text;
+  Texts(format, pattern, nullptr, nullptr, &text, kNoText);
+  return Text(std::move(text));
 }
 
 std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
