@@ -13,7 +13,6 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 using detail::DivideByBase;
 
-constexpr u64 kBase = DecimalNatural::kBase;
 constexpr int kLimbDigits = DecimalNatural::kLimbDigits;
 
 constexpr u64 kPowersOfTen[kLimbDigits + 1] = {
@@ -47,11 +46,6 @@ constexpr auto kPairs = [] {
 
 void WritePair(char* out, u64 x) { std::memcpy(out, &kPairs[static_cast<std::size_t>(2 * x)], 2); }
 
-void WriteFour(char* out, u64 x) {
-  WritePair(out, x / 100);
-  WritePair(out + 2, x % 100);
-}
-
 // Eight digits of x < 10^8. On a little-endian machine all at once: the two halves of four digits in
 // 32-bit lanes, split into pairs in 16-bit lanes, then into digits in bytes, with divisions by
 // multiplication that are exact in their range (x / 100 = x 10486 >> 20 for x < 10^4, x / 10 =
@@ -66,8 +60,7 @@ void WriteEight(char* out, u64 x) {
     v |= 0x3030'3030'3030'3030ULL;
     std::memcpy(out, &v, 8);
   } else {
-    WriteFour(out, x / 10'000);
-    WriteFour(out + 4, x % 10'000);
+    for (int i = 3; i >= 0; --i, x /= 100) WritePair(out + 2 * i, x % 100);
   }
 }
 
