@@ -1,8 +1,9 @@
-// The one exact big integer of the formats, for both directions: a decimal's digits become one to be
-// divided into a significand, and a significand times a power of two or five becomes one whose decimal
-// digits are printed. Non-negative, base 2^64, least significant limb first, no zero limb on top.
-// Schoolbook operations: the numbers here stay below about 900,000 bits (a binary256 subnormal's
-// 5^262378, a decimal of a few ten thousand digits).
+// The exact binary big integer of the formats: a decimal's digits become one to be divided into a
+// significand (decimal to pattern), and an exponent's text of any size is read and written with it.
+// Printing a pattern's value goes through DecimalNatural instead, which holds decimal digits and needs
+// no conversion. Non-negative, base 2^64, least significant limb first, no zero limb on top.
+// Schoolbook operations: the numbers here stay below about 900,000 bits (a decimal of a few ten
+// thousand digits).
 //   BigNatural::FromDecimal("1000").ShiftLeft(1) -> 2000; BigNatural(3).MultiplyByPowerOfFive(2).ToDecimal() -> "75"
 #pragma once
 

@@ -9,16 +9,14 @@ namespace {
 constexpr std::string_view kNone = "-";
 
 void Set(std::string& to, std::string_view value) { to.assign(value.data(), value.size()); }
-void Set(std::string& to, const std::optional<std::string>& value) {
-  if (value) {
-    to = *value;
-  } else {
-    Set(to, kNone);
-  }
+// Hex digits into the string's own room.
+void SetHex(std::string& to, const Pattern& value, int digits) {
+  to.resize(static_cast<std::size_t>(digits));
+  WriteHexDigits(value, digits, to.data());
 }
 void Set(std::string& to, const Format& format, const std::optional<Pattern>& pattern) {
   if (pattern) {
-    to = HexText(*pattern, format);
+    SetHex(to, *pattern, format.hex_digits());
   } else {
     Set(to, kNone);
   }
@@ -66,12 +64,12 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
   const Fields fields = Decode(f, pattern);
   out.format = FormatName(f);
   Set(out.input, text);
-  out.pattern = HexText(pattern, f);
+  SetHex(out.pattern, pattern, f.hex_digits());
   std::string* const orders[] = {&out.bytes_abcd, &out.bytes_dcba, &out.bytes_badc, &out.bytes_cdab};
   for (std::size_t i = 0; i < kByteOrders.size(); ++i) {
     const ByteOrder order = kByteOrders[i];
     if (f.whole_bytes() && IsDefined(order, f)) {
-      *orders[i] = HexText(Reorder(pattern, f, order), f);
+      SetHex(*orders[i], Reorder(pattern, f, order), f.hex_digits());
     } else {
       Set(*orders[i], kNone);
     }
@@ -82,20 +80,18 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
   if (f.fraction_bits == 0) {
     Set(out.fraction_field, kNone);
   } else {
-    out.fraction_field = HexDigits(fields.fraction, fraction_digits);
+    SetHex(out.fraction_field, fields.fraction, fraction_digits);
   }
   Set(out.kind, ClassName(fields.kind));
   if (fields.kind == Class::kQuietNaN || fields.kind == Class::kSignallingNaN) {
     // The quiet bit is not payload, nor is x87's integer bit, which every x87 NaN has set.
-    out.payload = HexDigits(fields.fraction & LowMask(f.trailing_bits() - 1), fraction_digits);
+    SetHex(out.payload, fields.fraction & LowMask(f.trailing_bits() - 1), fraction_digits);
   } else {
     Set(out.payload, kNone);
   }
-  Set(out.exact, ExactText(f, pattern));
-  Set(out.shortest, ShortestText(f, pattern));
+  ValueTexts(f, pattern, out.exact, out.shortest, out.ulp, kNone);
   Set(out.next_down, f, NextDown(f, pattern));
   Set(out.next_up, f, NextUp(f, pattern));
-  Set(out.ulp, UlpText(f, pattern));
   return Refusal::kNone;
 }
 

@@ -132,27 +132,42 @@ Pattern Reorder(const Pattern& pattern, const Format& format, ByteOrder order) {
   assert(IsDefined(order, format));
   const int bytes = format.bytes();
   if (order == ByteOrder::kABCD || bytes < 2) return pattern;
-  std::uint8_t in[Pattern::kBits / 8], out[Pattern::kBits / 8];  // in[0] is byte A, the most significant
-  for (int i = 0; i < bytes; ++i) in[i] = static_cast<std::uint8_t>((pattern >> (8 * (bytes - 1 - i))).Low64());
-  for (int i = 0; i < bytes; ++i) {
+  // Byte i counts from A, the most significant; it sits 8 (bytes - 1 - i) bits up.
+  auto source = [&](int i) {
     switch (order) {
-      case ByteOrder::kABCD: out[i] = in[i]; break;
-      case ByteOrder::kDCBA: out[i] = in[bytes - 1 - i]; break;
-      case ByteOrder::kBADC: out[i] = in[i ^ 1]; break;
-      case ByteOrder::kCDAB: out[i] = in[bytes - 2 - (i & ~1) + (i & 1)]; break;
+      case ByteOrder::kABCD: break;
+      case ByteOrder::kDCBA: return bytes - 1 - i;
+      case ByteOrder::kBADC: return i ^ 1;
+      case ByteOrder::kCDAB: return bytes - 2 - (i & ~1) + (i & 1);
     }
+    return i;
+  };
+  std::array<std::uint64_t, Pattern::kWords> words{};
+  for (int i = 0; i < bytes; ++i) {
+    const int from = 8 * (bytes - 1 - source(i)), to = 8 * (bytes - 1 - i);
+    const std::uint64_t byte = pattern.Word(from / 64) >> (from % 64) & 0xFF;
+    words[static_cast<std::size_t>(to / 64)] |= byte << (to % 64);
   }
-  Pattern result = 0;
-  for (int i = 0; i < bytes; ++i) result = result << 8 | Pattern{out[i]};
-  return result;
+  return Pattern::FromWords(words);
 }
 
 std::string HexDigits(const Pattern& value, int digits) {
   std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = 0; i < digits && i < Pattern::kBits / 4; ++i) {
-    text[static_cast<std::size_t>(digits - 1 - i)] = "0123456789ABCDEF"[(value.Word(i / 16) >> (4 * (i % 16))) & 0xF];
-  }
+  WriteHexDigits(value, digits, text.data());
   return text;
+}
+
+void WriteHexDigits(const Pattern& value, int digits, char* out) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  if (digits <= 16) {  // one word: the common case, a shift a digit
+    std::uint64_t word = value.Low64();
+    for (int i = digits; i-- > 0; word >>= 4) out[i] = kHex[word & 0xF];
+    return;
+  }
+  for (int i = 0; i < digits; ++i) {
+    const int shift = 4 * (digits - 1 - i);  // the digit's place
+    out[i] = shift >= Pattern::kBits ? '0' : kHex[(value.Word(shift / 64) >> (shift % 64)) & 0xF];
+  }
 }
 
 std::string HexText(const Pattern& pattern, const Format& format) { return HexDigits(pattern, format.hex_digits()); }

@@ -19,6 +19,13 @@ class Pattern {
   constexpr Pattern() = default;
   constexpr Pattern(std::uint64_t low) : words_{low, 0, 0, 0} {}  // NOLINT: a number is a pattern
 
+  // From four words, the least significant first.
+  static constexpr Pattern FromWords(const std::array<std::uint64_t, kWords>& words) {
+    Pattern p;
+    p.words_ = words;
+    return p;
+  }
+
   constexpr std::uint64_t Word(int i) const { return words_[static_cast<std::size_t>(i)]; }
   constexpr std::uint64_t Low64() const { return words_[0]; }
   constexpr bool IsZero() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
@@ -105,10 +112,22 @@ class Pattern {
 };
 
 // 2^n and 2^n - 1; require 0 <= n <= 256 (Bit(256) is 0).
-constexpr Pattern Bit(int n) { return Pattern{1} << n; }
-constexpr Pattern LowMask(int n) { return n >= Pattern::kBits ? ~Pattern{} : Bit(n) - 1; }
+constexpr Pattern Bit(int n) {
+  std::array<std::uint64_t, Pattern::kWords> words{};
+  if (n < Pattern::kBits) words[static_cast<std::size_t>(n / 64)] = std::uint64_t{1} << (n % 64);
+  return Pattern::FromWords(words);
+}
+constexpr Pattern LowMask(int n) {
+  std::array<std::uint64_t, Pattern::kWords> words{};
+  for (int i = 0; i < Pattern::kWords && 64 * i < n; ++i) {
+    words[static_cast<std::size_t>(i)] = n - 64 * i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - 64 * i)) - 1;
+  }
+  return Pattern::FromWords(words);
+}
 
 // `digits` upper-case hex digits of the low bits of `value`.   (0x3F80, 6) -> "003F80"
 std::string HexDigits(const Pattern& value, int digits);
+// The same into out[0, digits).
+void WriteHexDigits(const Pattern& value, int digits, char* out);
 
 }  // namespace quorvel::formats

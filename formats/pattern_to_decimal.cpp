@@ -4,7 +4,7 @@
 #include <cassert>
 #include <vector>
 
-#include "formats/big_natural.h"
+#include "formats/decimal_natural.h"
 
 namespace quorvel::formats {
 namespace {
@@ -31,11 +31,23 @@ Value ValueOf(const Format& format, const Pattern& pattern) {
   }
 }
 
-// m x 2^e as an integer in units of 10^min(e, 0): m x 2^e, or m x 5^-e.
-BigNatural Scaled(const Pattern& m, int e) {
-  BigNatural n(m);
-  return e >= 0 ? n.ShiftLeft(e) : n.MultiplyByPowerOfFive(-e);
-}
+// The first digits of a number written in a field of n digits (zeros above it), and whether a digit
+// after them is not zero: all the shortest search reads of its bounds.
+class Leading {
+ public:
+  Leading(const DecimalNatural& x, std::int64_t n, std::int64_t kept) : digits_(x.Digits(n, n - kept)) {
+    rest_.assign(digits_.size() + 1, x.AnyDigitBelow(n - kept));
+    for (std::size_t i = digits_.size(); i-- > 0;) rest_[i] = rest_[i + 1] || digits_[i] != '0';
+  }
+  const std::string& digits() const { return digits_; }
+  char operator[](std::size_t i) const { return digits_[i]; }
+  // A digit from the t-th on is not zero; requires t <= the digits kept.
+  bool RestFrom(std::size_t t) const { return rest_[t] != 0; }
+
+ private:
+  std::string digits_;
+  std::vector<char> rest_;
+};
 
 // Digit texts as integers: no sign, leading zeros allowed.
 int CompareDigits(std::string_view a, std::string_view b) {
@@ -77,16 +89,17 @@ bool IsOne(std::string_view digits) {
   return first != std::string_view::npos && digits.substr(first) == "1";
 }
 
-// Rounds the digit text `v` to its first `t` digits, nearest, ties to even.
-std::string RoundPrefix(const std::string& v, std::size_t t) {
-  std::string n = v.substr(0, t);
-  if (t < v.size()) {
+// Rounds `v`, of n digits, to its first `t` digits, nearest, ties to even; requires t < the digits
+// kept when t < n.
+std::string RoundPrefix(const Leading& v, std::size_t t, std::size_t n) {
+  std::string r = v.digits().substr(0, t);
+  if (t < n) {
     const char next = v[t];
-    const bool rest = v.find_first_not_of('0', t + 1) != std::string::npos;
+    const bool rest = v.RestFrom(t + 1);
     const bool odd = t > 0 && (v[t - 1] - '0') % 2 == 1;
-    if (next > '5' || (next == '5' && (rest || odd))) IncrementDigits(n);
+    if (next > '5' || (next == '5' && (rest || odd))) IncrementDigits(r);
   }
-  return n;
+  return r;
 }
 
 // Clamps the digit text n (as an integer) into [lo, hi].
@@ -118,95 +131,179 @@ std::string NumberText(bool negative, std::string_view digits, std::int64_t low)
 }
 }  // namespace detail
 
-std::optional<std::string> ExactText(const Format& format, const Pattern& pattern) {
-  const Value value = ValueOf(format, pattern);
-  if (!value.finite) return value.text;
-  const Dyadic& v = *value.finite;
-  return detail::NumberText(v.negative, Scaled(v.m, v.e).ToDecimal(), std::min(v.e, 0));
+namespace {
+
+// What a value's three texts are made from, for v = m x 2^e, as integers in units of 10^min(e-2, 0):
+// the unit 2^(e-2), v itself (4m units) and the ends of the interval that reads back to v. The exact
+// value is v and the ulp four units, written with that exponent. Kept per thread, so that their room is
+// reused from row to row.
+struct Scaled {
+  DecimalNatural unit, two_units, four_units, mid, lo, hi;
+};
+
+// Appends [-]D[.DDD]e[-]N for x x 10^low, "0" or "-0" for zero: detail::NumberText without the text.
+void AppendNumber(std::string& out, bool negative, const DecimalNatural& x, std::int64_t low) {
+  if (negative) out += '-';
+  if (x.IsZero()) {
+    out += '0';
+    return;
+  }
+  const std::int64_t digits = x.DigitCount(), zeros = x.TrailingZeros();
+  x.AppendDigits(out, digits, digits - 1);
+  if (digits - zeros > 1) {
+    out += '.';
+    x.AppendDigits(out, digits - 1, zeros);
+  }
+  out += 'e';
+  out += std::to_string(low + digits - 1);
 }
 
-std::optional<std::string> UlpText(const Format& format, const Pattern& pattern) {
-  const Value value = ValueOf(format, pattern);
-  if (!value.finite) return std::nullopt;
-  const int e = value.finite->e;  // already max(E, emin) - p + 1
-  return detail::NumberText(false, Scaled(1, e).ToDecimal(), std::min(e, 0));
-}
-
-std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern) {
-  const Value value = ValueOf(format, pattern);
-  if (!value.finite) return value.text;
-  const Dyadic v = *value.finite;
-  if (v.m.IsZero()) return v.negative ? "-0" : "0";
-
-  // Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom
-  // of a binade (the value below is nearer) except the lowest one, else 2. An end reads back to v when a
-  // tie goes to v: when its significand is even, or in a format of one significant bit (whose ties all
-  // go up) at the lower end. Past the largest finite value the next significand is even, so the upper
-  // end of the largest is in only where its own significand is even too, which rounding then keeps
-  // from overflowing.
+// Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom of
+// a binade (the value below is nearer) except the lowest one, else 2.
+void Scale(const Format& format, const Dyadic& v, Scaled& x) {
   const int p = format.precision();
   const int lowest_e = format.emin() - format.trailing_bits();
   const bool binade_bottom = v.m == Bit(p - 1) && v.e > lowest_e;
-  const std::uint64_t a = binade_bottom ? 1 : 2;
+  x.unit.AssignScaled(1, v.e - 2);
+  x.two_units = x.unit;
+  x.two_units.Add(x.unit);
+  x.four_units = x.two_units;
+  x.four_units.Add(x.two_units);
+  x.mid = x.unit;
+  x.mid.MultiplyBy(v.m << 2);
+  x.lo = x.mid;
+  x.lo.Subtract(binade_bottom ? x.unit : x.two_units);
+  x.hi = x.mid;
+  x.hi.Add(x.two_units);
+}
+
+// The shortest text of v, not zero. An end of the interval reads back to v when a tie goes to v: when
+// its significand is even, or in a format of one significant bit (whose ties all go up) at the lower
+// end. Past the largest finite value the next significand is even, so the upper end of the largest is
+// in only where its own significand is even too, which rounding then keeps from overflowing.
+void AppendShortest(std::string& out, const Format& format, const Dyadic& v, const Scaled& x) {
+  const int p = format.precision();
   const bool even = !v.m.TestBit(0);
   const bool lo_in = even || p == 1;
   const bool hi_in = even && p > 1;
-  // As integers in units of 10^scale: all three are exact.
-  const int e = v.e - 2;
-  const Pattern m4 = v.m << 2;
-  std::string lo = Scaled(m4 - a, e).ToDecimal();
-  std::string hi = Scaled(m4 + 2, e).ToDecimal();
-  std::string mid = Scaled(m4, e).ToDecimal();
-  const std::int64_t scale = std::min(e, 0);
-  const std::size_t n = std::max({lo.size(), hi.size(), mid.size()});
-  lo.insert(0, n - lo.size(), '0');
-  hi.insert(0, n - hi.size(), '0');
-  mid.insert(0, n - mid.size(), '0');
+  const std::int64_t scale = std::min(v.e - 2, 0);
+  const std::int64_t digits = x.hi.DigitCount();  // n: hi has the most
+  const auto n = static_cast<std::size_t>(digits);
+
+  // The search below stops by the place of the unit's first digit, 10^(u-1): lo and hi, three units
+  // or more apart, differ at a place no lower, and from there on their prefixes as integers differ by
+  // 2 or more, which ends it there at the latest. Step 4 reads the digit one place further and
+  // whether any after that is not 0: the digits down to 10^(u-4) hold all that is read.
+  const std::int64_t kept = std::min(digits, digits - x.unit.DigitCount() + 4);
+  const Leading lo(x.lo, digits, kept), hi(x.hi, digits, kept), mid(x.mid, digits, kept);
 
   // Step 2: the coarsest place 10^(n-t) (t digits kept) with a multiple of it inside the interval.
-  // Multiples of the coarsest place have the fewest significant digits. lo_rest[t]: lo has non-zero
-  // digits from t on.
-  std::vector<bool> lo_rest(n + 1, false), hi_rest(n + 1, false);
-  for (std::size_t i = n; i-- > 0;) {
-    lo_rest[i] = lo_rest[i + 1] || lo[i] != '0';
-    hi_rest[i] = hi_rest[i + 1] || hi[i] != '0';
-  }
-  const std::size_t differ = std::mismatch(lo.begin(), lo.end(), hi.begin()).first - lo.begin();
-  assert(differ < n);
+  // Multiples of the coarsest place have the fewest significant digits.
+  const std::size_t differ =
+      std::mismatch(lo.digits().begin(), lo.digits().end(), hi.digits().begin()).first - lo.digits().begin();
+  assert(differ < lo.digits().size());
   // The smallest kept multiple is lo's prefix plus lo_up, the largest hi's prefix less hi_down.
-  auto lo_up = [&](std::size_t t) { return lo_rest[t] || !lo_in ? 1 : 0; };
-  auto hi_down = [&](std::size_t t) { return !hi_rest[t] && !hi_in ? 1 : 0; };
+  auto lo_up = [&](std::size_t t) { return lo.RestFrom(t) || !lo_in ? 1 : 0; };
+  auto hi_down = [&](std::size_t t) { return !hi.RestFrom(t) && !hi_in ? 1 : 0; };
   std::size_t t = 1;
   int gap = 0;  // hi's prefix less lo's, held at 3 once it is there (it only grows from 1 on)
   for (;; ++t) {
     if (t <= differ) {
-      if (!lo_rest[t] && lo_in) break;  // lo itself
+      if (!lo.RestFrom(t) && lo_in) break;  // lo itself
       continue;
     }
     gap = std::min(3, gap * 10 + (hi[t - 1] - lo[t - 1]));
     if (gap >= lo_up(t) + hi_down(t)) break;
   }
-  std::string smallest = lo.substr(0, t), largest = hi.substr(0, t);
+  assert(t + 2 <= lo.digits().size() || static_cast<std::int64_t>(n) == kept);
+  std::string smallest = lo.digits().substr(0, t), largest = hi.digits().substr(0, t);
   if (lo_up(t) != 0) IncrementDigits(smallest);
   if (hi_down(t) != 0) DecrementDigits(largest);
 
   // Step 3: among those multiples, the nearest to v, ties to even.
-  std::string chosen = Clamp(RoundPrefix(mid, t), smallest, largest);
+  std::string chosen = Clamp(RoundPrefix(mid, t, n), smallest, largest);
   std::int64_t low = static_cast<std::int64_t>(n - t) + scale;
 
   // Step 4: one digit at the place 10^j may also be matched by one digit at 10^(j-1) just below 10^j
   // (9 against 1e1 when the interval holds both). If v is below 10^j, the nearer of those wins; they
   // are never equally near (that would take v = 9.5 x 10^(j-1) with under four bits of precision).
-  if (IsOne(chosen) && mid.find_first_not_of('0') >= t && t < n) {
-    std::string below_smallest = lo.substr(0, t + 1);
+  if (IsOne(chosen) && mid.digits().find_first_not_of('0') >= t && t < n) {
+    std::string below_smallest = lo.digits().substr(0, t + 1);
     if (lo_up(t + 1) != 0) IncrementDigits(below_smallest);
-    const std::string below = Clamp(RoundPrefix(mid, t + 1), below_smallest, "10");
+    const std::string below = Clamp(RoundPrefix(mid, t + 1, n), below_smallest, "10");
     if (CompareDigits(below, "10") < 0) {
       chosen = below;
       low -= 1;
     }
   }
-  return detail::NumberText(v.negative, chosen, low);
+  out += detail::NumberText(v.negative, chosen, low);
+}
+
+}  // namespace
+
+namespace {
+// Those of the three texts asked for (not null); `none` where one does not exist.
+void Texts(const Format& format, const Pattern& pattern, std::string* exact, std::string* shortest, std::string* ulp,
+           std::string_view none) {
+  const Value value = ValueOf(format, pattern);
+  if (!value.finite) {
+    const std::string_view text = value.text ? std::string_view(*value.text) : none;
+    if (exact != nullptr) exact->assign(text);
+    if (shortest != nullptr) shortest->assign(text);
+    if (ulp != nullptr) ulp->assign(none);
+    return;
+  }
+  const Dyadic& v = *value.finite;
+  thread_local Scaled x;
+  Scale(format, v, x);
+  const std::int64_t scale = std::min(v.e - 2, 0);
+  if (exact != nullptr) {
+    exact->clear();
+    AppendNumber(*exact, v.negative, x.mid, scale);
+  }
+  if (ulp != nullptr) {
+    ulp->clear();
+    AppendNumber(*ulp, false, x.four_units, scale);
+  }
+  if (shortest != nullptr) {
+    shortest->clear();
+    if (v.m.IsZero()) {
+      *shortest = v.negative ? "-0" : "0";
+    } else {
+      AppendShortest(*shortest, format, v, x);
+    }
+  }
+}
+
+// A NUL byte stands for none: no text has one.
+constexpr std::string_view kNoText{"\0", 1};
+std::optional<std::string> Text(std::string text) {
+  if (text == kNoText) return std::nullopt;
+  return text;
+}
+}  // namespace
+
+void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
+                std::string& ulp, std::string_view none) {
+  Texts(format, pattern, &exact, &shortest, &ulp, none);
+}
+
+std::optional<std::string> ExactText(const Format& format, const Pattern& pattern) {
+  std::string text;
+  Texts(format, pattern, &text, nullptr, nullptr, kNoText);
+  return Text(std::move(text));
+}
+
+std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern) {
+  std::string text;
+  Texts(format, pattern, nullptr, &text, nullptr, kNoText);
+  return Text(std::move(text));
+}
+
+std::optional<std::string> UlpText(const Format& format, const Pattern& pattern) {
+  std::string text;
+  Texts(format, pattern, nullptr, nullptr, &text, kNoText);
+  return Text(std::move(text));
 }
 
 std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
@@ -225,9 +322,9 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   const std::int64_t r_low = std::min(r.e, 0);
   const std::int64_t t_low = decimal.exponent - static_cast<std::int64_t>(decimal.digits.size()) + 1;
   const std::int64_t low = std::min(r_low, t_low);
-  BigNatural rn = Scaled(r.m, r.e);
+  DecimalNatural rn = DecimalNatural::Scaled(r.m, r.e);
   rn.MultiplyByPowerOfTen(r_low - low);
-  BigNatural tn = BigNatural::FromDecimal(decimal.digits);
+  DecimalNatural tn = DecimalNatural::FromDecimal(decimal.digits);
   tn.MultiplyByPowerOfTen(t_low - low);
   // Without -0 a negative text may round to +0's neighbours of either sign: compare signed values.
   if (r.negative != decimal.negative) {
@@ -236,7 +333,7 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   }
   const int c = Compare(rn, tn);
   if (c == 0) return "0";
-  const BigNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
+  const DecimalNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
   return detail::NumberText(decimal.negative == (c > 0), magnitude.ToDecimal(), low);
 }
 

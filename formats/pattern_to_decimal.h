@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/format_model.h"
 #include "formats/read_text.h"
@@ -19,6 +20,10 @@ std::optional<std::string> ExactText(const Format& format, const Pattern& patter
 std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern);
 // 2^(max(E, emin) - p + 1), E the unbiased exponent of the value; nullopt for infinities and NaNs.
 std::optional<std::string> UlpText(const Format& format, const Pattern& pattern);
+// The three above at once, sharing the work, into strings whose room is reused; `none` where one is
+// nullopt.
+void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
+                std::string& ulp, std::string_view none);
 // The value of `result` (finite) minus `decimal` (a number), exactly; "0" when they are equal.
 //   binary32 3DCCCCCD, "0.1" -> 1.490116119384765625e-9
 std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal);
