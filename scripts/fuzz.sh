@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on) and runs
-# each for a bounded time, starting from its committed corpus.
+# each for a bounded time, starting from its committed corpus. The build folder is the one the test
+# command runs its sanitizer tests in, configured the same way here, so neither builds twice.
 # Usage: fuzz.sh [SECONDS_PER_TARGET=60] [TARGET ...]
+#        fuzz.sh --configure-only     (configures build-fuzz and stops)
 # An input that breaks a property is left in build-fuzz/findings/TARGET/; copy it into
 # tests/fuzz/corpus/TARGET/ so the plain replay test keeps checking it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/deps.sh clang libclang-rt-dev
+cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+[[ "${1:-}" == --configure-only ]] && exit 0
+
 seconds=${1:-60}
 shift || true
 targets=("$@")
 
-bash scripts/deps.sh clang libclang-rt-dev
-cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 # The targets are listed once, in tests/fuzz/CMakeLists.txt, which writes them out when configured.
 [[ ${#targets[@]} -gt 0 ]] || mapfile -t targets <build-fuzz/tests/fuzz/targets.txt
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
