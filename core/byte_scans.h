@@ -1,0 +1,113 @@
+// Byte scans eight at a time: classifying and reading runs of digits held in one 64-bit word, and the
+// digit bytes of a number (and of a word, the plain way). Shared by the parses, the digit generator and the batch run's line scan.
+// Internal to core/ and its callers in this program; every function here is pure.
+//
+// A word holds eight bytes of text, the first byte in its lowest byte, as they stand in memory on
+// this little-endian target.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "core/number_text.h"
+
+namespace quorvel::detail {
+
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;  // a 1 in every byte
+constexpr std::uint64_t kHighBits = 0x8080808080808080;  // every byte's top bit
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The value of a hex digit, or -1.
+inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
+  std::array<signed char, 256> t{};
+  for (auto& v : t) v = -1;
+  for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<signed char>(c);
+  for (int c = 0; c < 6; ++c) t['a' + c] = t['A' + c] = static_cast<signed char>(10 + c);
+  return t;
+}();
+constexpr int HexDigitValue(char c) noexcept { return kHexDigitValues[static_cast<unsigned char>(c)]; }
+
+inline const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
+  while (p != end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+inline std::uint64_t LoadEight(const char* p) noexcept {
+  std::uint64_t chunk;
+  std::memcpy(&chunk, p, sizeof chunk);
+  return chunk;
+}
+
+// A flag (0x80) in each byte of x that lies in [low, high], for low, high < 0x80. Each byte's sums
+// stay below 0x100, so no carry crosses into the next byte.
+constexpr std::uint64_t BytesWithin(std::uint64_t x, unsigned low, unsigned high) noexcept {
+  const std::uint64_t seven_bits = x & ~kHighBits;
+  const std::uint64_t at_least_low = seven_bits + kEachByte * (0x80 - low);
+  const std::uint64_t above_high = seven_bits + kEachByte * (0x7F - high);
+  return at_least_low & ~above_high & ~x & kHighBits;
+}
+
+// A flag (0x80) in each byte of x that is zero, exact for the lowest such byte (a borrow can flag a
+// 0x01 above a zero byte, never one below it).
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) noexcept { return (x - kEachByte) & ~x & kHighBits; }
+
+// The value of eight hex digit bytes, or nothing when any byte is not a hex digit.
+constexpr std::optional<std::uint32_t> EightHexDigits(std::uint64_t chunk) noexcept {
+  const std::uint64_t digits = BytesWithin(chunk, '0', '9');
+  const std::uint64_t letters = BytesWithin(chunk | 0x2020202020202020, 'a', 'f');  // either case
+  if ((digits | letters) != kHighBits) return std::nullopt;
+  // Nibble values, the first digit's in the highest byte after the swap, then packed pairwise.
+  std::uint64_t x = __builtin_bswap64((chunk & 0x0F0F0F0F0F0F0F0F) + (letters >> 7) * 9);
+  x = (x | x >> 4) & 0x00FF00FF00FF00FF;
+  x = (x | x >> 8) & 0x0000FFFF0000FFFF;
+  return static_cast<std::uint32_t>(x | x >> 16);
+}
+static_assert(EightHexDigits(0x3336343144393343) == 0xC39D1463);  // "C39D1463"
+static_assert(EightHexDigits(0x6665646362613938) == 0x89ABCDEF);  // "89abcdef"
+static_assert(!EightHexDigits(0x4736343144393343) && !EightHexDigits(0x4036343144393343) &&  // "C39D146G", "...@"
+              !EightHexDigits(0x0A36343144393343) && !EightHexDigits(0x1336343144393343) &&  // "...\n", "...\x13"
+              !EightHexDigits(0xB336343144393343));                                         // "...\xB3"
+
+// Whether all eight bytes are '0'..'9': each byte's high nibble is 3, and adding 6 keeps it 3.
+constexpr bool AllDigits(std::uint64_t chunk) noexcept {
+  return ((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+         0x3333333333333333;
+}
+
+// The value of eight digit bytes, first digit first: pairs of digits first (byte i becomes
+// 10 d(i) + d(i+1), kept in the even bytes), then two multiplications that each place two pairs.
+constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) noexcept {
+  chunk -= 0x3030303030303030;
+  chunk = chunk * 10 + (chunk >> 8);
+  constexpr std::uint64_t kPairsMask = 0x000000FF000000FF;
+  return ((chunk & kPairsMask) * (100 + (std::uint64_t{1000000} << 32)) +
+          ((chunk >> 16) & kPairsMask) * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+static_assert(EightDigitsValue(0x3837363534333231) == 12345678);  // "12345678"
+static_assert(AllDigits(0x3039383736353433) && !AllDigits(0x302E383736353433) && !AllDigits(0x3A39383736353433));
+
+// The eight digits of v < 10^8 as eight bytes, all at once: v splits into two 4-digit halves in
+// 32-bit lanes, each half into two 2-digit quarters in 16-bit lanes, each quarter into its two digits
+// in bytes. Every lane's products stay inside the lane: 9999 x 5243 < 2^32 and 99 x 103 < 2^16.
+constexpr std::uint64_t EightDigitBytes(std::uint32_t v) noexcept {
+  const std::uint64_t halves = (v / 10000) | std::uint64_t{v % 10000} << 32;
+  const std::uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;  // lane / 100 for lanes < 10^4
+  const std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;  // lane / 10 for lanes < 100
+  const std::uint64_t digits = tens | (quarters - tens * 10) << 8;
+  return digits + 0x3030303030303030;
+}
+static_assert(EightDigitBytes(12345678) == 0x3837363534333231);  // "12345678"
+static_assert(EightDigitBytes(99999999) == 0x3939393939393939 && EightDigitBytes(0) == 0x3030303030303030);
+
+// The decimal digits of a word, no leading zeros; returns their end (at most out + 10).
+inline char* WriteUnsigned(char* out, std::uint32_t value) noexcept { return std::to_chars(out, out + 10, value).ptr; }
+
+}  // namespace quorvel::detail
