@@ -138,6 +138,40 @@ constexpr std::uint64_t EightDigitBytes(std::uint32_t v) noexcept {
 static_assert(EightDigitBytes(12345678) == 0x3837363534333231);  // "12345678"
 static_assert(EightDigitBytes(99999999) == 0x3939393939393939 && EightDigitBytes(0) == 0x3030303030303030);
 
+// The sixteen digits of high x 10^8 + low, for high, low < 10^8, into 16 bytes at out.
+//
+// SSE2 takes both values at once. Each splits into 4-digit halves by v / 10^4 = (v M) >> 45 with
+// M = ceil(2^45 / 10^4) = 0xD1B71759: M 10^4 - 2^45 = 1168, so the quotient is exact for every v below
+// 2^45 / 1168 > 3 x 10^10. Each half x < 10^4 goes into four 16-bit lanes as 4x, and two high-half
+// multiplications, by c = (8389, 5243, 13108, 32768) and then by s = (2^7, 2^11, 2^13, 2^15), give
+// x / 1000, x / 100, x / 10 and x, floored, in the four lanes (checked for every x < 10^4 by the tests,
+// through WriteSeventeenDigits). Less ten times each lane's left neighbour, they are the digits.
+inline void StoreSixteenDigits(char* out, std::uint32_t high, std::uint32_t low) noexcept {
+#if defined(__SSE2__)
+  const __m128i values = _mm_set_epi64x(low, high);
+  const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi64x(0xD1B71759)), 45);
+  const __m128i lower = _mm_sub_epi32(values, _mm_mul_epu32(upper, _mm_set1_epi64x(10000)));
+  // 16-bit lanes, four times 4x for each half: upper and lower of `high`, then of `low`.
+  const __m128i halves = _mm_slli_epi64(_mm_or_si128(upper, _mm_slli_epi64(lower, 16)), 2);
+  const __m128i high_lanes = _mm_unpacklo_epi32(_mm_unpacklo_epi16(halves, halves), _mm_unpacklo_epi16(halves, halves));
+  const __m128i low_lanes = _mm_unpacklo_epi32(_mm_unpackhi_epi16(halves, halves), _mm_unpackhi_epi16(halves, halves));
+  const __m128i c = _mm_set_epi16(-32768, 13108, 5243, 8389, -32768, 13108, 5243, 8389);
+  const __m128i s = _mm_set_epi16(-32768, 1 << 13, 1 << 11, 1 << 7, -32768, 1 << 13, 1 << 11, 1 << 7);
+  const __m128i ten = _mm_set1_epi16(10);
+  const __m128i high_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(high_lanes, c), s);
+  const __m128i low_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(low_lanes, c), s);
+  const __m128i high_digits =
+      _mm_sub_epi16(high_quotients, _mm_slli_epi64(_mm_mullo_epi16(high_quotients, ten), 16));
+  const __m128i low_digits = _mm_sub_epi16(low_quotients, _mm_slli_epi64(_mm_mullo_epi16(low_quotients, ten), 16));
+  const __m128i text = _mm_add_epi8(_mm_packus_epi16(high_digits, low_digits), _mm_set1_epi8('0'));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);
+#else
+  const std::uint64_t first = EightDigitBytes(high), second = EightDigitBytes(low);
+  std::memcpy(out, &first, 8);
+  std::memcpy(out + 8, &second, 8);
+#endif
+}
+
 // The decimal digits of a word, no leading zeros; returns their end (at most out + 10).
 inline char* WriteUnsigned(char* out, std::uint32_t value) noexcept { return std::to_chars(out, out + 10, value).ptr; }
 

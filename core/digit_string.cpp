@@ -75,12 +75,9 @@ Decimal17 Decimal17FromExact(double value) {
 
 void WriteSeventeenDigits(std::uint64_t value, char* out) noexcept {
   const std::uint64_t high = value / 100000000;  // 9 digits
-  const auto low = static_cast<std::uint32_t>(value % 100000000);
-  const u64 first = detail::EightDigitBytes(static_cast<std::uint32_t>(high % 100000000));
-  const u64 second = detail::EightDigitBytes(low);
   out[0] = static_cast<char>('0' + high / 100000000);
-  std::memcpy(out + 1, &first, 8);
-  std::memcpy(out + 9, &second, 8);
+  detail::StoreSixteenDigits(out + 1, static_cast<std::uint32_t>(high % 100000000),
+                             static_cast<std::uint32_t>(value % 100000000));
 }
 
 Decimal17 Decimal17Of(double value) noexcept {
