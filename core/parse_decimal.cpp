@@ -36,7 +36,7 @@ double Signed(u64 magnitude_bits, bool negative) noexcept {
 // Steps 2 to 4 for a mantissa of more than 19 digits. The value lies in [w, w + 1) x 10^q for the
 // first 19 significant digits w, strictly inside when a non-zero digit after them was dropped; the
 // product decides when both ends round alike.
-[[gnu::noinline]] TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noexcept {
+TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noexcept {
   const char* const first = digits.FirstSignificant();
   const std::int64_t significant = digits.CountFrom(first);
   u64 w = 0;
@@ -59,6 +59,17 @@ double Signed(u64 magnitude_bits, bool negative) noexcept {
   return {Signed(detail::ExactBits(digits), negative), DecimalPath::kExact};
 }
 
+// The long way, out of line: the text is scanned once more for where its digits stand, so that the
+// short way keeps what it needs of the scan in registers.
+[[gnu::noinline]] TracedDecimal ParseLongMantissa(std::string_view text) noexcept {
+  const detail::ScannedDecimal scanned = detail::ScanDecimal(text);
+  return ParseLongMantissa(scanned.digits, scanned.negative);
+}
+[[gnu::noinline]] TracedDecimal ParseExactly(std::string_view text) noexcept {
+  const detail::ScannedDecimal scanned = detail::ScanDecimal(text);
+  return {Signed(detail::ExactBits(scanned.digits), scanned.negative), DecimalPath::kExact};
+}
+
 }  // namespace
 
 TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
@@ -70,7 +81,7 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   // Leading zeros add nothing to w: only more than 19 digits from the first non-zero one on need the
   // long way (0.0088824461809869637 has 17).
   if (scanned.digit_count > kMaxExactDigits && digits.CountFrom(digits.FirstSignificant()) > kMaxExactDigits) {
-    return ParseLongMantissa(digits, negative);
+    return ParseLongMantissa(text);
   }
 
   // Step 2: the value is w x 10^q exactly.
@@ -95,7 +106,7 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   if (nearest.decided) return {Signed(nearest.bits, negative), DecimalPath::kFast};
 
   // Step 4: the exact conversion.
-  return {Signed(detail::ExactBits(digits), negative), DecimalPath::kExact};
+  return ParseExactly(text);
 }
 
 double ParseDecimal(std::string_view text) noexcept { return ParseDecimalTraced(text).value; }
