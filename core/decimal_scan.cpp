@@ -24,7 +24,9 @@ struct Accumulated {
 
 // The exponent after a mantissa that ends at p, saturated at kExponentLimit, or 0 when p holds none.
 std::int64_t ReadExponent(const char* p, const char* end) noexcept {
-  if (p == end || !(*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) return 0;
+  if (p == end) return 0;
+  const unsigned lower = static_cast<unsigned char>(*p) | 0x20u;  // e, E, d and D, and no other byte, give 'e' or 'd'
+  if (lower != 'd' && lower != 'e') return 0;
   bool negative = false;
   if (++p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::int64_t exponent = 0;
