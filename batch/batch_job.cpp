@@ -63,9 +63,9 @@ char* AppendToken(char* out, std::string_view line, std::size_t length) {
   return out + length;
 }
 
-// The double-precision layout copies its fixed text once more; one this short goes as one block.
-// The copy lands at most 16 + 3 + kShortFixed + 3 + 8 + 3 bytes into the line's room and reads no
-// further than it.
+// The double-precision layout copies its fixed text once more; one this short goes as one block,
+// read whole before it is written (the block it is read from may reach into the one it is written to). The copy lands at most
+// 16 + 3 + kShortFixed + 3 + 8 + 3 bytes into the line's room and reads no further than it.
 constexpr std::size_t kShortFixed = 32;
 static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
 
@@ -119,7 +119,9 @@ template <BatchDirection kDirection>
     out = FormatHex8To(out, SingleToBits(NarrowToSingle(*value)), false);
     out = Append(out, kSeparator);
     if (fixed_length <= kShortFixed) {
-      std::memcpy(out, fixed, kShortFixed);
+      char block[kShortFixed];
+      std::memcpy(block, fixed, kShortFixed);
+      std::memcpy(out, block, kShortFixed);
       out += fixed_length;
     } else {
       out = Append(out, std::string_view(fixed, fixed_length));
