@@ -118,12 +118,12 @@ void TextFileReader::Close() {
 }
 
 std::string_view TextFileReader::NextLine(std::size_t limit) {
-  // The short path: more than limit + 8 bytes at hand, so the eight-byte loads up to the one that
+  // The short path: at least limit + 8 bytes at hand, so the eight-byte loads up to the one that
   // holds byte `limit` stay within them, and a line feed before byte `limit`. No fill is needed then
   // (the slow path fills only with at most `limit` bytes at hand), the line is whole, and what is
   // left to decide is its CR LF and a 0x1A within it.
   const std::size_t available = end_ - begin_;
-  if (available >= limit + 8 && !ended_) {
+  if (available >= 8 && available - 8 >= limit && !ended_) {
     const char* const from = block_.get() + begin_;
     for (std::size_t i = 0; i < limit; i += 8) {
       const std::uint64_t line_feeds = detail::ZeroBytes(detail::LoadEight(from + i) ^ detail::kEachByte * '\n');
