@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/byte_scans.h"
 #include "core/conversions.h"
 #include "platform/text_file.h"
 
@@ -40,13 +41,10 @@ std::size_t TokenLength(std::string_view line) {
   std::size_t n = line.size();
   if (n != 0 && line[n - 1] == '\n') --n;
   const char* const p = line.data();
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
   std::size_t i = 0;
   for (; n - i >= 8; i += 8) {
-    std::uint64_t v;
-    std::memcpy(&v, p + i, sizeof v);
-    const std::uint64_t cr = v ^ kOnes * '\r';
-    const std::uint64_t found = ((v - kOnes) & ~v & kHigh) | ((cr - kOnes) & ~cr & kHigh);
+    const std::uint64_t v = detail::LoadEight(p + i);
+    const std::uint64_t found = detail::ZeroBytes(v) | detail::ZeroBytes(v ^ detail::kEachByte * '\r');
     if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
   }
   for (; i < n; ++i) {
@@ -55,47 +53,81 @@ std::size_t TokenLength(std::string_view line) {
   return n;
 }
 
+// Lines as the reader hands them out have kLineSlack readable bytes past their end, and the output
+// has room for a token of kLongestToken bytes: a token this short is copied as one block.
+constexpr std::size_t kShortToken = 16;
+static_assert(kShortToken <= platform::TextFileReader::kLineSlack && kShortToken <= kLongestToken);
+char* AppendToken(char* out, std::string_view line, std::size_t length) {
+  if (length > kShortToken) return Append(out, line.substr(0, length));
+  std::memcpy(out, line.data(), kShortToken);
+  return out + length;
+}
+
+// The double-precision layout copies its fixed text once more; one this short goes as one block,
+// read whole before it is written (the block it is read from may reach into the one it is written to). The copy lands at most
+// 16 + 3 + kShortFixed + 3 + 8 + 3 bytes into the line's room and reads no further than it.
+constexpr std::size_t kShortFixed = 32;
+static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
+
 // Formats one input line into `out`, CR LF included, and returns the end; nullptr when a
 // double-precision token is too long. Fields are separated by ";\t\t", hex in lower case. The line
 // may hold NUL bytes: every parse stops at the first, as at any byte outside its grammar, and the token
-// ends there.
-[[gnu::flatten]] char* ConvertLine(BatchDirection direction, std::string_view uncut, Count decimals, char* out) {
-  switch (direction) {
-    case BatchDirection::kFloatToHex: {
-      const DecimalPatterns p = PatternsOfDecimal(uncut);
-      out = Append(out, kSeparator);
-      out = FormatFixedTo(out, p.value, decimals);
-      out = Append(out, kSeparator);
-      out = FormatHex16To(out, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, false);
-      out = Append(out, kSeparator);
-      out = FormatHex8To(out, p.single_bits, false);
-      return Append(out, ";\r\n");
-    }
-    case BatchDirection::kSingleHexToFloat: {
-      // The parse reads the uncut line; it stops at the token's end by itself.
-      const double value = ValueOfSingleHex(uncut);
-      out = Append(out, uncut.substr(0, TokenLength(uncut)));
-      out = Append(out, kSeparator);
-      out = FormatFixedTo(out, value, decimals);
-      return Append(out, "\r\n");
-    }
-    case BatchDirection::kDoubleHexToFloat: {
-      const std::size_t token = TokenLength(uncut);
-      const std::optional<double> value = ValueOfDoubleHex(uncut, token);
+// ends there. `uncut` is a line as the reader hands it out.
+template <BatchDirection kDirection>
+[[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
+  if constexpr (kDirection == BatchDirection::kFloatToHex) {
+    const DecimalPatterns p = PatternsOfDecimal(uncut);
+    out = Append(out, kSeparator);
+    out = FormatFixedTo(out, p.value, decimals);
+    out = Append(out, kSeparator);
+    out = FormatHex16To(out, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, false);
+    out = Append(out, kSeparator);
+    out = FormatHex8To(out, p.single_bits, false);
+    return Append(out, ";\r\n");
+  } else if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+    // The usual line, eight hex digits and its line feed: the token is the eight digits, and they are
+    // the word that ParseHex32 reads from the line. Any other line: the parse reads the uncut line and
+    // stops at the token's end by itself.
+    std::optional<Word> word;
+    if (uncut.size() == 9 && uncut[8] == '\n') word = detail::EightHexDigits(detail::LoadEight(uncut.data()));
+    const double value = word ? WidenToDouble(BitsToSingle(*word)) : ValueOfSingleHex(uncut);
+    const std::size_t token = word ? 8 : TokenLength(uncut);
+    out = AppendToken(out, uncut, token);
+    out = Append(out, kSeparator);
+    out = FormatFixedTo(out, value, decimals);
+    return Append(out, "\r\n");
+  } else {
+    // The usual line, sixteen hex digits and its line feed: the token is the sixteen digits, and they
+    // are the pattern that ValueOfDoubleHex reads from them (a high and a low word of eight).
+    std::optional<double> value;
+    std::size_t token;
+    std::optional<std::uint64_t> pattern;
+    if (uncut.size() == 17 && uncut[16] == '\n' && (pattern = detail::SixteenHexDigits(uncut.data()))) {
+      value = std::bit_cast<double>(*pattern);
+      token = 16;
+    } else {
+      token = TokenLength(uncut);
+      value = ValueOfDoubleHex(uncut, token);
       if (!value) return nullptr;
-      out = Append(out, uncut.substr(0, token));
-      out = Append(out, kSeparator);
-      char* const fixed = out;
-      out = FormatFixedTo(out, *value, decimals);
-      const std::string_view fixed_text(fixed, static_cast<std::size_t>(out - fixed));
-      out = Append(out, kSeparator);
-      out = FormatHex8To(out, SingleToBits(NarrowToSingle(*value)), false);
-      out = Append(out, kSeparator);
-      out = Append(out, fixed_text);
-      return Append(out, "\r\n");
     }
+    out = AppendToken(out, uncut, token);
+    out = Append(out, kSeparator);
+    char* const fixed = out;
+    out = FormatFixedTo(out, *value, decimals);
+    const auto fixed_length = static_cast<std::size_t>(out - fixed);
+    out = Append(out, kSeparator);
+    out = FormatHex8To(out, SingleToBits(NarrowToSingle(*value)), false);
+    out = Append(out, kSeparator);
+    if (fixed_length <= kShortFixed) {
+      char block[kShortFixed];
+      std::memcpy(block, fixed, kShortFixed);
+      std::memcpy(out, block, kShortFixed);
+      out += fixed_length;
+    } else {
+      out = Append(out, std::string_view(fixed, fixed_length));
+    }
+    return Append(out, "\r\n");
   }
-  return nullptr;
 }
 
 // One run's working storage. The output is declared first so that it is closed last: on every way out
@@ -113,7 +145,7 @@ struct Run {
 
   // Ends a run whose output is open: the input is closed, then the output, whose lines stay. A write
   // that fails at the end outweighs why the run ended, since the lines before it are not all there.
-  BatchOutcome Finish(BatchStatus status, int system_error = 0) {
+  [[gnu::noinline]] BatchOutcome Finish(BatchStatus status, int system_error = 0) {
     input.Close();
     const bool closed = output.Close();
     outcome.output_bytes = output.Written();
@@ -121,6 +153,29 @@ struct Run {
     return Stop(status, system_error);
   }
 };
+
+// Step 3 of a run: converts `line` and every line after it, one loop for each direction.
+template <BatchDirection kDirection>
+[[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  for (std::uint64_t number = 1; !line.empty(); ++number) {
+    if (line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
+    if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
+    char* const room = run.output.Reserve(kOutputRoom);
+    if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
+    const char* const end = ConvertLine<kDirection>(line, decimals, room);
+    if (end == nullptr) {
+      // The line as a C string would show it: up to a NUL.
+      listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
+      return run.Finish(BatchStatus::kDoubleTokenTooLong);
+    }
+    run.output.Commit(end);
+    ++run.outcome.lines_converted;
+
+    line = run.input.NextLine(kReadLimit);
+    if (line.empty() && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
+  }
+  return run.Finish(BatchStatus::kDone);
+}
 
 }  // namespace
 
@@ -152,22 +207,12 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   listener.OnOutputCreated();
 
   // Step 3: line by line, each converted straight into the output's buffer.
-  for (std::uint64_t number = 1; !line.empty(); ++number) {
-    if (line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
-    if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
-    char* const room = run.output.Reserve(kOutputRoom);
-    if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
-    const char* const end = ConvertLine(job.direction, line, job.decimals, room);
-    if (end == nullptr) {
-      // The line as a C string would show it: up to a NUL.
-      listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
-      return run.Finish(BatchStatus::kDoubleTokenTooLong);
-    }
-    run.output.Commit(end);
-    ++run.outcome.lines_converted;
-
-    line = run.input.NextLine(kReadLimit);
-    if (line.empty() && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
+  switch (job.direction) {
+    case BatchDirection::kFloatToHex: return ConvertLines<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
+    case BatchDirection::kSingleHexToFloat:
+      return ConvertLines<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
+    case BatchDirection::kDoubleHexToFloat:
+      return ConvertLines<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
   }
   return run.Finish(BatchStatus::kDone);
 }

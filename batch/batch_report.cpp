@@ -40,7 +40,7 @@ class Narrator final : public BatchListener {
       // A line number starts at 1 and rises by one with every call.
       number_.Increment();
       said_->WriteShort(number_.line());
-      if (said_->Error() != 0 && settings_.stop_when_standard_output_fails) return false;
+      if (settings_.stop_when_standard_output_fails && said_->Error() != 0) return false;
     }
     return settings_.observer == nullptr || settings_.observer->OnLine(number, input_position);
   }

@@ -18,6 +18,9 @@ class LineNumberText {
     first_ = kDigitsEnd;
     Grow('0');
   }
+  // The line points into the object's own text.
+  LineNumberText(const LineNumberText&) = delete;
+  LineNumberText& operator=(const LineNumberText&) = delete;
 
   void Increment() {
     if (text_[kDigitsEnd - 1] != '9') {  // nine times in ten
@@ -37,10 +40,7 @@ class LineNumberText {
 
   // The line for the current N (0 before the first Increment). At least StandardStream::kShortText
   // bytes of storage follow its start, for a block copy.
-  std::string_view line() const {
-    const std::size_t begin = first_ - kPrefix.size();
-    return {text_ + begin, kDigitsEnd + kSuffix.size() - begin};
-  }
+  std::string_view line() const { return line_; }
 
  private:
   static constexpr std::string_view kPrefix = "read one line :";
@@ -50,11 +50,14 @@ class LineNumberText {
   // A carry past the first digit: one more digit in front, and the prefix moves left to meet it.
   void Grow(char digit) {
     text_[--first_] = digit;
-    std::memcpy(text_ + first_ - kPrefix.size(), kPrefix.data(), kPrefix.size());
+    const std::size_t begin = first_ - kPrefix.size();
+    std::memcpy(text_ + begin, kPrefix.data(), kPrefix.size());
+    line_ = {text_ + begin, kDigitsEnd + kSuffix.size() - begin};
   }
 
   char text_[kDigitsEnd + kSuffix.size() + platform::StandardStream::kShortText] = {};
   std::size_t first_;
+  std::string_view line_;  // from the prefix to the suffix's end; only Grow moves its start
 };
 
 }  // namespace quorvel

@@ -21,6 +21,11 @@ lines=${LINES:-2000000}
 small_lines=${SMALL_LINES:-200000}
 runs=${RUNS:-3}
 decimals=9
+# The goals, in every mode: at least this many times as fast as the baseline, at most this many times
+# the line copy's time (both in the same run), at most this many instructions a line.
+goal_speedup=10
+goal_vs_floor=1.3
+goal_instructions=450
 
 die() { echo "batch_throughput: $*" >&2; exit 1; }
 
@@ -138,8 +143,9 @@ table() {
       "$(ratio "${b[$mode]}" "${q[$mode]}")" "$(ratio "${q[$mode]}" "${f[$mode]}")"
   done
   for mode in "${modes[@]}"; do
-    printf '  %-20s speedup >= 6: %-3s   vs floor <= 2.0: %s\n' "${title[$mode]}" \
-      "$(meets "$(ratio "${b[$mode]}" "${q[$mode]}")" '>=' 6)" "$(meets "$(ratio "${q[$mode]}" "${f[$mode]}")" '<=' 2.0)"
+    printf '  %-20s speedup >= %s: %-3s   vs floor <= %s: %s\n' "${title[$mode]}" \
+      "$goal_speedup" "$(meets "$(ratio "${b[$mode]}" "${q[$mode]}")" '>=' "$goal_speedup")" \
+      "$goal_vs_floor" "$(meets "$(ratio "${q[$mode]}" "${f[$mode]}")" '<=' "$goal_vs_floor")"
   done
   echo
 }
@@ -170,7 +176,8 @@ if [[ "$count_instructions" != 0 ]]; then
     b=$(instructions_per_line "baseline.$mode" "$tools/baseline_batch" "${args[@]}")
     f=$(instructions_per_line "floor.$mode" "$tools/line_copy" "$in" "$work/copy.txt")
     rm -f "$work/out.txt" "$work/copy.txt"
-    printf '%-20s %12s %12s %12s   quorvel <= 700: %s\n' "${title[$mode]}" "$q" "$b" "$f" "$(meets "$q" '<=' 700)"
+    printf '%-20s %12s %12s %12s   quorvel <= %s: %s\n' "${title[$mode]}" "$q" "$b" "$f" "$goal_instructions" \
+      "$(meets "$q" '<=' "$goal_instructions")"
   done
   echo
   # Where quorvel-cli's instructions go: inclusive counts per line of the functions above 3%, but

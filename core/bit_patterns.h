@@ -35,6 +35,25 @@ struct Ieee754Traits {
 using Binary32 = Ieee754Traits<std::uint32_t, 8, 23>;
 using Binary64 = Ieee754Traits<std::uint64_t, 11, 52>;
 
+// The decimal reach of binary64: the limits that the decimal parses and printers work to.
+struct Binary64Decimal {
+  // Significant digits that tell every double apart; every printed decimal is made from this many.
+  static constexpr int significant_digits = 17;
+  // 10^max_exponent <= the largest double < 10^(max_exponent + 1): a value w x 10^q with w >= 1 and
+  // q above it is beyond every double.
+  static constexpr int max_exponent = 308;
+  // Digits before the point of the largest double.
+  static constexpr int max_integer_digits = max_exponent + 1;
+  // 10^min_exponent <= the smallest subnormal (4.9e-324) < 10^(min_exponent + 1).
+  static constexpr int min_exponent = -324;
+  // Significant digits of the exact decimal expansion of a double, or of a halfway point between two
+  // neighbours: never more than this.
+  static constexpr int max_exact_digits = 767;
+  // Integers up to 2^53 and the powers 10^0 .. 10^22 are doubles exactly.
+  static constexpr std::uint64_t max_exact_integer = std::uint64_t{1} << (Binary64::fraction_bits + 1);
+  static constexpr int max_exact_power = 22;
+};
+
 // A binary32 pattern. Its text is "%08X" of the word.
 using SingleBits = Word;
 

@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "core/bit_patterns.h"
+#include "core/byte_scans.h"
 #include "core/number_text.h"
 #include "core/powers_of_ten.h"
 
@@ -37,29 +38,13 @@ namespace {
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
-constexpr int kSignificantDigits = 17;
-constexpr u64 kLowest17 = 10'000'000'000'000'000;   // 10^16
-constexpr u64 kBeyond17 = 100'000'000'000'000'000;  // 10^17
+constexpr int kSignificantDigits = Binary64Decimal::significant_digits;
+constexpr u64 kLowest17 = detail::kPowersOfTen[kSignificantDigits - 1];
+constexpr u64 kBeyond17 = detail::kPowersOfTen[kSignificantDigits];
 
 // Fraction values F, in units of 2^-64, where the exact expansion decides.
 constexpr u64 kHalf = u64{1} << 63;
 constexpr u64 kDoubtfulBand = 8;
-
-// The eight digits of v < 10^8 as eight bytes, first digit at the lowest address (this target is
-// little-endian), all at once: v splits into two 4-digit halves in 32-bit lanes, each half into two
-// 2-digit quarters in 16-bit lanes, each quarter into its two digits in bytes. Every lane's products
-// stay inside the lane: 9999 x 5243 < 2^32 and 99 x 103 < 2^16.
-static_assert(std::endian::native == std::endian::little);
-constexpr u64 EightDigitBytes(std::uint32_t v) {
-  const u64 halves = (v / 10000) | u64{v % 10000} << 32;
-  const u64 hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;  // lane / 100 for lanes < 10^4
-  const u64 quarters = hundreds | (halves - hundreds * 100) << 16;
-  const u64 tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;  // lane / 10 for lanes < 100
-  const u64 digits = tens | (quarters - tens * 10) << 8;
-  return digits + 0x3030303030303030;
-}
-static_assert(EightDigitBytes(12345678) == 0x3837363534333231);  // "12345678"
-static_assert(EightDigitBytes(99999999) == 0x3939393939393939 && EightDigitBytes(0) == 0x3030303030303030);
 
 DigitString SpecialDigitString(u64 bits) {
   DigitString result;
@@ -90,12 +75,9 @@ Decimal17 Decimal17FromExact(double value) {
 
 void WriteSeventeenDigits(std::uint64_t value, char* out) noexcept {
   const std::uint64_t high = value / 100000000;  // 9 digits
-  const auto low = static_cast<std::uint32_t>(value % 100000000);
-  const u64 first = EightDigitBytes(static_cast<std::uint32_t>(high % 100000000));
-  const u64 second = EightDigitBytes(low);
   out[0] = static_cast<char>('0' + high / 100000000);
-  std::memcpy(out + 1, &first, 8);
-  std::memcpy(out + 9, &second, 8);
+  detail::StoreSixteenDigits(out + 1, static_cast<std::uint32_t>(high % 100000000),
+                             static_cast<std::uint32_t>(value % 100000000));
 }
 
 Decimal17 Decimal17Of(double value) noexcept {
@@ -164,8 +146,7 @@ DigitString DigitStringOf(double value) noexcept {
 
 DigitString DigitStringOfExact(double value) noexcept {
   assert(value != 0 && (std::bit_cast<u64>(value) & Binary64::exponent_mask) != Binary64::exponent_mask);
-  // Every double's exact expansion has at most 767 significant digits.
-  constexpr int kAllDigits = 767;
+  constexpr int kAllDigits = Binary64Decimal::max_exact_digits;
   char text[kAllDigits + 16];
   auto written = std::to_chars(text, text + sizeof text, value < 0 ? -value : value,
                                std::chars_format::scientific, kAllDigits - 1);

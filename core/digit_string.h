@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/bit_patterns.h"
+
 namespace quorvel {
 
 // The decimal form 0.t x 10^k of a double.
@@ -21,7 +23,7 @@ struct DigitString {
   bool negative = false;
   std::int16_t exponent = 0;   // k
   std::uint8_t length = 0;     // bytes of t
-  char digits[17] = {};        // t, not terminated
+  char digits[Binary64Decimal::significant_digits] = {};  // t, not terminated
 
   std::string_view text() const noexcept { return {digits, length}; }
 };

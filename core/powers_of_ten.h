@@ -1,5 +1,6 @@
-// Powers of ten as 128-bit binary mantissas: the one table behind the fast digit generator
-// (digit_string.cpp) and the fast decimal parse (number_text.cpp). Internal to core/.
+// Powers of ten: as 128-bit binary mantissas, the one table behind the fast digit generator
+// (digit_string.cpp) and the fast decimal parse (nearest_double.cpp); as 64-bit integers and as exact
+// doubles, for the digit scans and printers. Internal to core/.
 //
 // Every table here is computed at compile time from exact big-integer arithmetic, so no run time
 // initialisation, no allocation and no guard.
@@ -8,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "core/bit_patterns.h"
 
 namespace quorvel::detail {
 
@@ -37,8 +40,8 @@ inline const Mantissa128& PowerOfTenMantissa(int q) noexcept {
 // The bit pattern of the smallest double >= 10^j, for kMinDecimalThreshold <= j <= kMaxDecimalThreshold
 // (10^309 is beyond every double: its entry is the pattern of infinity). A positive finite double v
 // has v >= 10^j exactly when its pattern is >= this one.
-inline constexpr int kMinDecimalThreshold = -324;
-inline constexpr int kMaxDecimalThreshold = 309;
+inline constexpr int kMinDecimalThreshold = Binary64Decimal::min_exponent;
+inline constexpr int kMaxDecimalThreshold = Binary64Decimal::max_exponent + 1;
 extern const std::array<std::uint64_t, kMaxDecimalThreshold - kMinDecimalThreshold + 1> kDecimalThresholds;
 
 // Requires kMinDecimalThreshold <= j <= kMaxDecimalThreshold.
@@ -48,5 +51,29 @@ inline std::uint64_t DecimalThreshold(int j) noexcept {
 
 // floor(t * log10(2)) for -1100 <= t <= 1100 (checked at compile time against the thresholds).
 constexpr int FloorLog10OfPowerOfTwo(int t) noexcept { return (t * 315653) >> 20; }
+
+// 10^0 .. 10^19, every power of ten that a 64-bit integer holds.
+inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> table{};
+  std::uint64_t power = 1;
+  for (auto& entry : table) {
+    entry = power;
+    power *= 10;  // wraps once, after the last entry
+  }
+  return table;
+}();
+
+// 10^0 .. 10^22 as doubles, all exact. Arithmetic on doubles rounds once, to nearest, with no wider
+// intermediate format on this target (FLT_EVAL_METHOD 0, checked where it is relied on).
+inline constexpr std::array<double, Binary64Decimal::max_exact_power + 1> kExactDoublePowers = [] {
+  std::array<double, Binary64Decimal::max_exact_power + 1> table{};
+  double power = 1;
+  for (auto& entry : table) {
+    entry = power;
+    power *= 10;  // exact up to 10^22: 5^22 < 2^53
+  }
+  return table;
+}();
+static_assert(kExactDoublePowers[22] == 1e22 && kPowersOfTen[19] == 10'000'000'000'000'000'000u);
 
 }  // namespace quorvel::detail

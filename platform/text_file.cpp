@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/byte_scans.h"
+
 namespace quorvel::platform {
 namespace {
 
@@ -31,7 +33,8 @@ TextFileCalls& CurrentTextFileCalls() {
 
 // ---------------------------------------------------------------------------------------------------
 
-TextFileReader::TextFileReader() : block_(new char[kBlockSize]) {}
+// The slack past the block is zeroed once, so that nothing copied from it is ever undefined.
+TextFileReader::TextFileReader() : block_(new char[kBlockSize + kLineSlack]()) {}
 TextFileReader::~TextFileReader() { Close(); }
 
 bool TextFileReader::Open(const char* path) { return Adopt(::open(path, O_RDONLY | O_CLOEXEC)); }
@@ -115,6 +118,28 @@ void TextFileReader::Close() {
 }
 
 std::string_view TextFileReader::NextLine(std::size_t limit) {
+  // The short path: at least limit + 8 bytes at hand, so the eight-byte loads up to the one that
+  // holds byte `limit` stay within them, and a line feed before byte `limit`. No fill is needed then
+  // (the slow path fills only with at most `limit` bytes at hand), the line is whole, and what is
+  // left to decide is its CR LF and a 0x1A within it.
+  const std::size_t available = end_ - begin_;
+  if (available >= 8 && available - 8 >= limit && !ended_) {
+    const char* const from = block_.get() + begin_;
+    for (std::size_t i = 0; i < limit; i += 8) {
+      const std::uint64_t line_feeds = detail::ZeroBytes(detail::LoadEight(from + i) ^ detail::kEachByte * '\n');
+      if (line_feeds == 0) continue;
+      const std::size_t line_feed = i + static_cast<std::size_t>(std::countr_zero(line_feeds)) / 8;
+      if (line_feed >= limit || end_of_text_ < begin_ + line_feed + 1) break;
+      begin_ += line_feed + 1;
+      if (line_feed == 0 || from[line_feed - 1] != '\r') return {from, line_feed + 1};
+      block_[begin_ - 2] = '\n';  // the CR's place: the line ends in a single LF
+      return {from, line_feed};
+    }
+  }
+  return NextLineSlowly(limit);
+}
+
+[[gnu::noinline]] std::string_view TextFileReader::NextLineSlowly(std::size_t limit) {
   if (ended_ || limit == 0) return {};
   // The line, and the LF after a CR at its limit: CR LF reads as one byte.
   if (end_ - begin_ <= limit && !file_ended_) Fill(limit + 1);
@@ -157,7 +182,7 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
 
 // ---------------------------------------------------------------------------------------------------
 
-TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]) {}
+TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]()) {}
 
 TextFileWriter::~TextFileWriter() { Close(); }
 

@@ -48,8 +48,11 @@ class TextFileReader {
   bool Failed() const { return error_ != 0; }
 
   // The same read without the copy: the next line of at most `limit` bytes as it stands in the
-  // reader's block (CR LF already read as LF), valid until the next call; empty at the end.
+  // reader's block (CR LF already read as LF), valid until the next call; empty at the end. The
+  // block goes on for kLineSlack readable bytes past the line's end (bytes of no meaning), so that a
+  // caller may copy a short line in blocks of a fixed size.
   std::string_view NextLine(std::size_t limit);
+  static constexpr std::size_t kLineSlack = 32;
 
   // The bytes of the file consumed by the reads so far, line ends as they stand in the file.
   std::uint64_t Position() const { return consumed_ - (end_ - begin_); }
@@ -71,6 +74,9 @@ class TextFileReader {
   bool Adopt(int fd);
   // Makes at least `count` unread bytes, or a whole line, available unless the file ends or fails first.
   void Fill(std::size_t count);
+  // NextLine for every case that its short path leaves: a line feed not within the limit or not yet
+  // read, the end of the input, a failure, a byte 0x1A.
+  std::string_view NextLineSlowly(std::size_t limit);
 
   int fd_ = -1;
   int error_ = 0;

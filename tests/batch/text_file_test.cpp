@@ -102,6 +102,44 @@ TEST(TextFileReader, LinesLineEndsAndEndOfText) {
   }
 }
 
+// The same line ends with plenty of input after them, as in the middle of a file, where the reader
+// finds a line feed within its limit without filling its block: every outcome of that short way.
+TEST(TextFileReader, LineEndsWithMoreInputBehind) {
+  using namespace std::string_literals;
+  std::string more;
+  for (int i = 0; i < 300; ++i) more += "0123456789abcdef\n";
+  const std::vector<std::string> more_reads(300, "0123456789abcdef\n");
+  const std::string a1021(1021, 'a'), b1022(1022, 'b'), c1023(1023, 'c'), d1030(1030, 'd');
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> reads;  // then the lines of `more`, unless the input ended
+    bool ended;
+  };
+  const Case cases[] = {
+      {"lines of every length near a word", "\nx\nxy\n1234567\n12345678\n123456789\n", {"\n", "x\n", "xy\n", "1234567\n", "12345678\n", "123456789\n"}, false},
+      {"CR LF reads as LF", "ab\r\ncd\r\n\r\n", {"ab\n", "cd\n", "\n"}, false},
+      {"a lone CR stays", "a\rb\n\r\rx\n", {"a\rb\n", "\r\rx\n"}, false},
+      {"CR CR LF", "a\r\r\nb\n", {"a\r\n", "b\n"}, false},
+      {"NUL bytes belong to the line", "a\0b\n\0\n"s, {"a\0b\n"s, "\0\n"s}, false},
+      {"0x1A ends the input inside a line", "ab\x1A" "cd\nef\n", {"ab"}, true},
+      {"0x1A right before the line feed", "ab\x1A\n", {"ab"}, true},
+      {"0x1A at the start of a line", "ab\n\x1A" "cd\n", {"ab\n"}, true},
+      {"a CR before 0x1A stays", "ab\r\x1A\n", {"ab\r"}, true},
+      {"1022 bytes and a line feed: one read", a1021 + "x\n", {a1021 + "x\n"}, false},
+      {"1023 bytes and a line feed: two reads", c1023 + "\n", {c1023, "\n"}, false},
+      {"1022 bytes and CR LF: one read", b1022 + "\r\n", {b1022 + "\n"}, false},
+      {"a long line in pieces", d1030 + "\n", {d1030.substr(0, 1023), d1030.substr(1023) + "\n"}, false},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::vector<std::string> expected = c.reads;
+    if (!c.ended) expected.insert(expected.end(), more_reads.begin(), more_reads.end());
+    const auto reads = ReadAll(dir, c.content + more, 1024);
+    EXPECT_EQ(reads, expected) << c.what << ": got " << Shown(reads).substr(0, 400);
+  }
+}
+
 TEST(TextFileReader, ReadsOfTheBatchSizeSplitLongLines) {
   // 1023 bytes a read: a 1023-byte line with its LF is two reads, a 1022-byte one is one.
   TempDir dir;

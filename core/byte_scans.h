@@ -1,0 +1,178 @@
+// Byte scans eight at a time: classifying and reading runs of digits held in one 64-bit word, and the
+// digit bytes of a number (and of a word, the plain way). Shared by the parses, the digit generator and the batch run's line scan.
+// Internal to core/ and its callers in this program; every function here is pure.
+//
+// A word holds eight bytes of text, the first byte in its lowest byte, as they stand in memory on
+// this little-endian target.
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "core/number_text.h"
+
+namespace quorvel::detail {
+
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;  // a 1 in every byte
+constexpr std::uint64_t kHighBits = 0x8080808080808080;  // every byte's top bit
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The value of a hex digit, or -1.
+inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
+  std::array<signed char, 256> t{};
+  for (auto& v : t) v = -1;
+  for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<signed char>(c);
+  for (int c = 0; c < 6; ++c) t['a' + c] = t['A' + c] = static_cast<signed char>(10 + c);
+  return t;
+}();
+constexpr int HexDigitValue(char c) noexcept { return kHexDigitValues[static_cast<unsigned char>(c)]; }
+
+inline const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
+  while (p != end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+inline std::uint64_t LoadEight(const char* p) noexcept {
+  std::uint64_t chunk;
+  std::memcpy(&chunk, p, sizeof chunk);
+  return chunk;
+}
+
+// A flag (0x80) in each byte of x that lies in [low, high], for low, high < 0x80. Each byte's sums
+// stay below 0x100, so no carry crosses into the next byte.
+constexpr std::uint64_t BytesWithin(std::uint64_t x, unsigned low, unsigned high) noexcept {
+  const std::uint64_t seven_bits = x & ~kHighBits;
+  const std::uint64_t at_least_low = seven_bits + kEachByte * (0x80 - low);
+  const std::uint64_t above_high = seven_bits + kEachByte * (0x7F - high);
+  return at_least_low & ~above_high & ~x & kHighBits;
+}
+
+// A flag (0x80) in each byte of x that is zero, exact for the lowest such byte (a borrow can flag a
+// 0x01 above a zero byte, never one below it).
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) noexcept { return (x - kEachByte) & ~x & kHighBits; }
+
+// The value of eight hex digit bytes, or nothing when any byte is not a hex digit.
+constexpr std::optional<std::uint32_t> EightHexDigits(std::uint64_t chunk) noexcept {
+  const std::uint64_t digits = BytesWithin(chunk, '0', '9');
+  const std::uint64_t letters = BytesWithin(chunk | 0x2020202020202020, 'a', 'f');  // either case
+  if ((digits | letters) != kHighBits) return std::nullopt;
+  // Nibble values, the first digit's in the highest byte after the swap, then packed pairwise.
+  std::uint64_t x = __builtin_bswap64((chunk & 0x0F0F0F0F0F0F0F0F) + (letters >> 7) * 9);
+  x = (x | x >> 4) & 0x00FF00FF00FF00FF;
+  x = (x | x >> 8) & 0x0000FFFF0000FFFF;
+  return static_cast<std::uint32_t>(x | x >> 16);
+}
+static_assert(EightHexDigits(0x3336343144393343) == 0xC39D1463);  // "C39D1463"
+static_assert(EightHexDigits(0x6665646362613938) == 0x89ABCDEF);  // "89abcdef"
+static_assert(!EightHexDigits(0x4736343144393343) && !EightHexDigits(0x4036343144393343) &&  // "C39D146G", "...@"
+              !EightHexDigits(0x0A36343144393343) && !EightHexDigits(0x1336343144393343) &&  // "...\n", "...\x13"
+              !EightHexDigits(0xB336343144393343));                                         // "...\xB3"
+
+// The value of sixteen hex digit bytes from p on, or nothing when any byte is not a hex digit. SSE2
+// classifies and packs all sixteen at once; elsewhere it is two words of eight.
+inline std::optional<std::uint64_t> SixteenHexDigits(const char* p) noexcept {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed comparisons: bytes from 0x80 up count as negative, below '0' and below 'a'.
+  const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+  const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+  const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+  if (_mm_movemask_epi8(_mm_or_si128(digits, letters)) != 0xFFFF) return std::nullopt;
+  // Nibble values ('a' & 0x0F is 1, plus 9), then each pair of bytes (first digit in the lower byte)
+  // into one byte of the first digit's nibble above the second's, then the eight bytes together.
+  const __m128i nibbles = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)),
+                                       _mm_and_si128(letters, _mm_set1_epi8(9)));
+  const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
+                                      _mm_set1_epi16(0x00FF));
+  const auto packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, pairs)));
+  return __builtin_bswap64(packed);  // the first pair in the highest byte
+#else
+  const std::optional<std::uint32_t> high = EightHexDigits(LoadEight(p)), low = EightHexDigits(LoadEight(p + 8));
+  if (!high || !low) return std::nullopt;
+  return std::uint64_t{*high} << 32 | *low;
+#endif
+}
+
+// Whether all eight bytes are '0'..'9': each byte's high nibble is 3, and adding 6 keeps it 3.
+constexpr bool AllDigits(std::uint64_t chunk) noexcept {
+  return ((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+         0x3333333333333333;
+}
+
+// The value of eight digit bytes, first digit first: pairs of digits first (byte i becomes
+// 10 d(i) + d(i+1), kept in the even bytes), then two multiplications that each place two pairs.
+constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) noexcept {
+  chunk -= 0x3030303030303030;
+  chunk = chunk * 10 + (chunk >> 8);
+  constexpr std::uint64_t kPairsMask = 0x000000FF000000FF;
+  return ((chunk & kPairsMask) * (100 + (std::uint64_t{1000000} << 32)) +
+          ((chunk >> 16) & kPairsMask) * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+static_assert(EightDigitsValue(0x3837363534333231) == 12345678);  // "12345678"
+static_assert(AllDigits(0x3039383736353433) && !AllDigits(0x302E383736353433) && !AllDigits(0x3A39383736353433));
+
+// The eight digits of v < 10^8 as eight bytes, all at once: v splits into two 4-digit halves in
+// 32-bit lanes, each half into two 2-digit quarters in 16-bit lanes, each quarter into its two digits
+// in bytes. Every lane's products stay inside the lane: 9999 x 5243 < 2^32 and 99 x 103 < 2^16.
+constexpr std::uint64_t EightDigitBytes(std::uint32_t v) noexcept {
+  const std::uint64_t halves = (v / 10000) | std::uint64_t{v % 10000} << 32;
+  const std::uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;  // lane / 100 for lanes < 10^4
+  const std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;  // lane / 10 for lanes < 100
+  const std::uint64_t digits = tens | (quarters - tens * 10) << 8;
+  return digits + 0x3030303030303030;
+}
+static_assert(EightDigitBytes(12345678) == 0x3837363534333231);  // "12345678"
+static_assert(EightDigitBytes(99999999) == 0x3939393939393939 && EightDigitBytes(0) == 0x3030303030303030);
+
+// The sixteen digits of high x 10^8 + low, for high, low < 10^8, into 16 bytes at out.
+//
+// SSE2 takes both values at once. Each splits into 4-digit halves by v / 10^4 = (v M) >> 45 with
+// M = ceil(2^45 / 10^4) = 0xD1B71759: M 10^4 - 2^45 = 1168, so the quotient is exact for every v below
+// 2^45 / 1168 > 3 x 10^10. Each half x < 10^4 goes into four 16-bit lanes as 4x, and two high-half
+// multiplications, by c = (8389, 5243, 13108, 32768) and then by s = (2^7, 2^11, 2^13, 2^15), give
+// x / 1000, x / 100, x / 10 and x, floored, in the four lanes (checked for every x < 10^4 by the tests,
+// through WriteSeventeenDigits). Less ten times each lane's left neighbour, they are the digits.
+inline void StoreSixteenDigits(char* out, std::uint32_t high, std::uint32_t low) noexcept {
+#if defined(__SSE2__)
+  const __m128i values = _mm_set_epi64x(low, high);
+  const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi64x(0xD1B71759)), 45);
+  const __m128i lower = _mm_sub_epi32(values, _mm_mul_epu32(upper, _mm_set1_epi64x(10000)));
+  // 16-bit lanes, four times 4x for each half: upper and lower of `high`, then of `low`.
+  const __m128i halves = _mm_slli_epi64(_mm_or_si128(upper, _mm_slli_epi64(lower, 16)), 2);
+  const __m128i high_lanes = _mm_unpacklo_epi32(_mm_unpacklo_epi16(halves, halves), _mm_unpacklo_epi16(halves, halves));
+  const __m128i low_lanes = _mm_unpacklo_epi32(_mm_unpackhi_epi16(halves, halves), _mm_unpackhi_epi16(halves, halves));
+  const __m128i c = _mm_set_epi16(-32768, 13108, 5243, 8389, -32768, 13108, 5243, 8389);
+  const __m128i s = _mm_set_epi16(-32768, 1 << 13, 1 << 11, 1 << 7, -32768, 1 << 13, 1 << 11, 1 << 7);
+  const __m128i ten = _mm_set1_epi16(10);
+  const __m128i high_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(high_lanes, c), s);
+  const __m128i low_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(low_lanes, c), s);
+  const __m128i high_digits =
+      _mm_sub_epi16(high_quotients, _mm_slli_epi64(_mm_mullo_epi16(high_quotients, ten), 16));
+  const __m128i low_digits = _mm_sub_epi16(low_quotients, _mm_slli_epi64(_mm_mullo_epi16(low_quotients, ten), 16));
+  const __m128i text = _mm_add_epi8(_mm_packus_epi16(high_digits, low_digits), _mm_set1_epi8('0'));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);
+#else
+  const std::uint64_t first = EightDigitBytes(high), second = EightDigitBytes(low);
+  std::memcpy(out, &first, 8);
+  std::memcpy(out + 8, &second, 8);
+#endif
+}
+
+// The decimal digits of a word, no leading zeros; returns their end (at most out + 10).
+inline char* WriteUnsigned(char* out, std::uint32_t value) noexcept { return std::to_chars(out, out + 10, value).ptr; }
+
+}  // namespace quorvel::detail
