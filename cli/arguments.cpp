@@ -8,14 +8,14 @@ bool Arguments::Has(std::string_view name) const {
   return std::any_of(options.begin(), options.end(), [name](const GivenOption& o) { return o.name == name; });
 }
 
-std::optional<Arguments> ReadArguments(std::span<char* const> words, std::span<const OptionSpec> specs,
+std::optional<Arguments> ReadArguments(std::span<char* const> words, std::span<const KnownOption> known,
                                        std::string_view command, std::string& why, bool stop_at_first_word) {
   Arguments read;
   bool options_ended = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
     // A word that begins with one dash is a value (-1.5) unless a command names it as an option (-h).
-    const bool named_short = std::any_of(specs.begin(), specs.end(), [word](const OptionSpec& s) { return s.name == word; });
+    const bool named_short = std::any_of(known.begin(), known.end(), [word](const KnownOption& k) { return k.name == word; });
     if (options_ended || (!word.starts_with("--") && !named_short)) {
       read.words.push_back(word);
       if (stop_at_first_word) options_ended = true;
@@ -27,23 +27,23 @@ std::optional<Arguments> ReadArguments(std::span<char* const> words, std::span<c
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const auto spec = std::find_if(specs.begin(), specs.end(), [name](const OptionSpec& s) { return s.name == name; });
-    if (spec == specs.end()) {
+    const auto option = std::find_if(known.begin(), known.end(), [name](const KnownOption& k) { return k.name == name; });
+    if (option == known.end()) {
       why = "unknown option '" + std::string(word.substr(0, equals)) + "' for " + std::string(command);
       return std::nullopt;
     }
-    if (!spec->takes_value) {
+    if (!option->takes_value) {
       if (equals != std::string_view::npos) {
         why = std::string(name) + " takes no value";
         return std::nullopt;
       }
-      read.options.push_back({spec->name, {}});
+      read.options.push_back({option->name, {}});
       continue;
     }
     if (equals != std::string_view::npos) {
-      read.options.push_back({spec->name, word.substr(equals + 1)});
+      read.options.push_back({option->name, word.substr(equals + 1)});
     } else if (i + 1 < words.size()) {
-      read.options.push_back({spec->name, words[++i]});
+      read.options.push_back({option->name, words[++i]});
     } else {
       why = std::string(name) + " needs a value";
       return std::nullopt;

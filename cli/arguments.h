@@ -12,13 +12,13 @@
 
 namespace quorvel::cli {
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // with its dashes: "--format", "-h"
   bool takes_value = false;
 };
 
 struct GivenOption {
-  std::string_view name;  // the spec's name
+  std::string_view name;  // the known option's name
   std::string_view value;  // empty for a flag
 };
 
@@ -28,11 +28,11 @@ struct Arguments {
   bool Has(std::string_view name) const;
 };
 
-// Reads `words` against `specs`. Returns the arguments, or in `why` the reason for a wrong call: an
+// Reads `words` against the `known` options. Returns the arguments, or in `why` the reason for a wrong call: an
 // unknown option ("unknown option '--x' for COMMAND"), a missing value ("--format needs a value"), a
 // value given to a flag. `stop_at_first_word`: options end at the first positional word (for a
 // command whose words may look like options).
-std::optional<Arguments> ReadArguments(std::span<char* const> words, std::span<const OptionSpec> specs,
+std::optional<Arguments> ReadArguments(std::span<char* const> words, std::span<const KnownOption> known,
                                        std::string_view command, std::string& why, bool stop_at_first_word = false);
 
 }  // namespace quorvel::cli

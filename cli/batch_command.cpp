@@ -25,7 +25,7 @@ const char* PathOrStandardStream(const char* slot) { return std::string_view(slo
 
 int RunBatchCommand(int argc, char** argv) {
   // Options come before the slots only: past the first slot every word is a slot, "-" and "--x" too.
-  static constexpr OptionSpec kOptions[] = {{"--help"}, {"-h"}, {"--quiet"}};
+  static constexpr KnownOption kOptions[] = {{"--help"}, {"-h"}, {"--quiet"}};
   std::string why;
   const std::optional<Arguments> arguments =
       ReadArguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)), kOptions, "batch", why, true);

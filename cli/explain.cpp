@@ -60,7 +60,7 @@ constexpr std::string_view kExplainUsage =
 
 constexpr int kMaxAllBits = 16;
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"--format", true}, {"--byte-order", true}, {"--rounding", true}, {"--saturate"}, {"--json"},
     {"--all"},          {"--line-buffered"},    {"--help"},
 };

@@ -139,13 +139,13 @@ int Run(int argc, char** argv) {
   if (!command) return WrongCall("unknown command '" + std::string(first) + "'");
   const bool takes_decimals = *command == Command::kSingleToFloat || *command == Command::kDoubleToFloat;
 
-  static constexpr cli::OptionSpec kOptions[] = {{"--line-buffered"}, {"--help"}};
-  static constexpr cli::OptionSpec kOptionsWithDecimals[] = {{"--decimals", true}, {"--line-buffered"}, {"--help"}};
+  static constexpr cli::KnownOption kOptions[] = {{"--line-buffered"}, {"--help"}};
+  static constexpr cli::KnownOption kOptionsWithDecimals[] = {{"--decimals", true}, {"--line-buffered"}, {"--help"}};
   std::string why;
   const std::optional<cli::Arguments> arguments =
       cli::ReadArguments(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)),
-                         takes_decimals ? std::span<const cli::OptionSpec>(kOptionsWithDecimals)
-                                        : std::span<const cli::OptionSpec>(kOptions),
+                         takes_decimals ? std::span<const cli::KnownOption>(kOptionsWithDecimals)
+                                        : std::span<const cli::KnownOption>(kOptions),
                          first, why);
   if (!arguments) return WrongCall(why);
   if (arguments->Has("--help")) {
