@@ -33,24 +33,14 @@ trap 'rm -rf "$work"' EXIT
 cat >"$work/capture.sh" <<'CAPTURE'
 #!/usr/bin/env bash
 set -euo pipefail
+# shellcheck source=tests/support/x_windows.sh
+source "$QUORVEL_X_WINDOWS"
 program=$1 work=$2 mode=$3
 wm=
 if [[ "$mode" == refusal ]]; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  # openbox announces itself before it manages windows: a probe window is mapped until one shows.
-  for _ in $(seq 50); do
-    xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
-    probe=$!
-    shown=no
-    for _ in $(seq 20); do
-      if xdotool search --onlyvisible --classname quorvel-probe >/dev/null 2>&1; then shown=yes; break; fi
-      sleep 0.1
-    done
-    kill "$probe" 2>/dev/null || true
-    wait "$probe" 2>/dev/null || true
-    [[ "$shown" == yes ]] && break
-  done
+  wait_for manages_windows || true
 fi
 "$program" &
 pid=$!
@@ -101,7 +91,7 @@ sleep 0.5
 import -window root "$work/refused-double-hex.png"
 CAPTURE
 
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash "$work/capture.sh" "$PWD/$build/app/Quorvel" "$work" "$mode"
+QUORVEL_X_WINDOWS="$PWD/tests/support/x_windows.sh" xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash "$work/capture.sh" "$PWD/$build/app/Quorvel" "$work" "$mode"
 # The screen is black around the window: trimming leaves the window alone.
 shots=(dialog)
 [[ "$mode" == commands ]] && shots=(to-hex refused-double-hex)

@@ -48,22 +48,12 @@ KDE
 cat >"$work/capture.sh" <<'CAPTURE'
 #!/usr/bin/env bash
 set -euo pipefail
+# shellcheck source=tests/support/x_windows.sh
+source "$QUORVEL_X_WINDOWS"
 program=$1 shot=$2 format=$3 value=$4
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-# openbox announces itself before it manages windows: a probe window is mapped until one shows.
-for _ in $(seq 50); do
-  xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
-  probe=$!
-  shown=no
-  for _ in $(seq 20); do
-    if xdotool search --onlyvisible --classname quorvel-probe >/dev/null 2>&1; then shown=yes; break; fi
-    sleep 0.1
-  done
-  kill "$probe" 2>/dev/null || true
-  wait "$probe" 2>/dev/null || true
-  [[ "$shown" == yes ]] && break
-done
+wait_for manages_windows || true
 "$program" &
 pid=$!
 trap 'kill "$pid" "$wm" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
@@ -83,7 +73,7 @@ CAPTURE
 shoot() {
   local name=$1 format=$2 value=$3
   shift 3
-  env "$@" xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+  env "$@" QUORVEL_X_WINDOWS="$PWD/tests/support/x_windows.sh" xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
     bash "$work/capture.sh" "$PWD/$build/inspector/quorvel-inspector" "$work/$name.png" "$format" "$value"
   # The screen is black around the window: trimming leaves the window alone.
   convert "$work/$name.png" -trim +repage "docs/screenshot-inspector-$name.png"

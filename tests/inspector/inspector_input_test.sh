@@ -17,27 +17,8 @@ if [[ "${3:-}" != --inside ]]; then
 fi
 frames=$4
 
-wait_for() {
-  for _ in $(seq 100); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
-shows() { [[ -n "$(visible "$1")" ]]; }
-active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
-manages_windows() {
-  xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
-  local probe=$! shown=1
-  for _ in $(seq 20); do
-    if xdotool search --onlyvisible --classname quorvel-probe >/dev/null 2>&1; then shown=0; break; fi
-    sleep 0.1
-  done
-  kill "$probe" 2>/dev/null
-  wait "$probe" 2>/dev/null
-  return "$shown"
-}
+# shellcheck source=tests/support/x_windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 
 # The centre of the top-most button tinted as a sign bit (red over grey) inside the window's rectangle,
@@ -71,14 +52,6 @@ for y in range(max(y0, 0), min(y0 + h, height)):
             sys.exit(0)
 PY
 }
-
-wm= pid=
-stop() {
-  kill $pid $wm 2>/dev/null
-  wait $pid $wm 2>/dev/null
-  wm= pid=
-}
-trap stop EXIT
 
 # Returns 0 when every step did as it should, 1 when one did not, 2 when the start went wrong (openbox
 # now and then leaves a window mapped while it was busy unmanaged).

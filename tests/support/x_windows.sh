@@ -1,0 +1,36 @@
+# Helpers for the tests that drive a program under a real X server and window manager (openbox on
+# Xvfb) with xdotool. Sourced; the caller sets `program` and starts the X server.
+
+# Polls `condition` (a command) for up to 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+shows() { [[ -n "$(visible "$1")" ]]; }
+gone() { [[ -z "$(visible "$1")" ]]; }
+# openbox announces itself before it manages windows: maps a probe window and waits for it to show.
+manages_windows() {
+  xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
+  local probe=$! shown=1
+  for _ in $(seq 20); do
+    if xdotool search --onlyvisible --classname quorvel-probe >/dev/null 2>&1; then shown=0; break; fi
+    sleep 0.1
+  done
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
+  return "$shown"
+}
+
+# The window manager and the program under test, ended when the test ends or starts again.
+wm= pid=
+stop() {
+  kill $pid $wm 2>/dev/null
+  wait $pid $wm 2>/dev/null
+  wm= pid=
+}
+trap stop EXIT
