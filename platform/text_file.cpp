@@ -18,12 +18,15 @@ constexpr char kEndOfText = 0x1A;
 
 // Device and inode: a file however its paths spell it (links, "./", "..").
 bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// The same-file refusal's test: only a regular file can be emptied or grown under its own reader; a
+// terminal or a pipe read and written at once loses nothing.
+bool OneRegularFile(const struct stat& a, const struct stat& b) { return S_ISREG(a.st_mode) && OneFile(a, b); }
 
 }  // namespace
 
 bool IsSameFile(const char* a, const char* b) {
   struct stat first, second;
-  return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && S_ISREG(first.st_mode) && OneFile(first, second);
+  return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && OneRegularFile(first, second);
 }
 
 TextFileCalls& CurrentTextFileCalls() {
@@ -70,13 +73,13 @@ bool TextFileReader::Adopt(int fd) {
 bool TextFileReader::IsSameFileAs(const char* path) const {
   struct stat mine, other;
   if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path, &other) != 0) return false;
-  return S_ISREG(mine.st_mode) && OneFile(mine, other);
+  return OneRegularFile(mine, other);
 }
 
 bool TextFileReader::IsSameFileAs(int fd) const {
   struct stat mine, other;
   if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::fstat(fd, &other) != 0) return false;
-  return S_ISREG(mine.st_mode) && OneFile(mine, other);
+  return OneRegularFile(mine, other);
 }
 
 // Nothing was written through this descriptor, so its close has nothing to report.
