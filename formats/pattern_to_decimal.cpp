@@ -134,9 +134,9 @@ std::string NumberText(bool negative, std::string_view digits, std::int64_t low)
 namespace {
 
 // What a value's three texts are made from, for v = m x 2^e, as integers in units of 10^min(e-2, 0):
-// the unit 2^(e-2), v itself (4m units) and the ends of the interval that reads back to v. The exact
-// value is v and the ulp four units, written with that exponent. Kept per thread, so that their room is
-// reused from row to row.
+// the unit 2^(e-2), v itself (4m units) and, for v not zero, the ends of the interval that reads back
+// to v. The exact value is v and the ulp four units, written with that exponent. Kept per thread, so
+// that their room is reused from row to row.
 struct Scaled {
   DecimalNatural unit, two_units, four_units, mid, lo, hi;
 };
@@ -171,6 +171,7 @@ void Scale(const Format& format, const Dyadic& v, Scaled& x) {
   x.four_units.Add(x.two_units);
   x.mid = x.unit;
   x.mid.MultiplyBy(v.m << 2);
+  if (v.m.IsZero()) return;  // zero has no rounding interval: its shortest text is itself
   x.lo = x.mid;
   x.lo.Subtract(binade_bottom ? x.unit : x.two_units);
   x.hi = x.mid;
