@@ -11,23 +11,26 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "batch/batch_conversion.h"
 #include "platform/services.h"
 #include "tests/support/test_files.h"
 #include "tests/support/fake_services.h"
 
-// Every allocation of this test program is counted, the routine's included.
+// Every allocation of this test program is counted, the routine's included. (Release stays out of
+// line, so that the compiler does not pair an inlined library `new` with `free`.)
 namespace {
 std::atomic<long> allocations{0};
-}
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
 void* operator new(std::size_t size) {
   ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace quorvel {
 namespace {
@@ -35,6 +38,7 @@ namespace {
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
+using namespace std::string_view_literals;
 
 // The reads the routine makes of `input`: CR LF counts as LF, and a read stops after a line feed or
 // at 1023 bytes. Valid for inputs without the byte 0x1A.
@@ -52,6 +56,14 @@ std::size_t ExpectedReads(const std::string& input) {
     at = line_end;
   }
   return reads;
+}
+
+// The pieces one after the other. (Chains of std::string + on temporaries set off GCC 12's false
+// -Warray-bounds at -O1.)
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (const std::string_view piece : pieces) text.append(piece);
+  return text;
 }
 
 // Noise without 0x1A (which ends the input) and without ';' (which stops the run).
@@ -114,8 +126,8 @@ TEST_F(Garbage, EveryLineReadGivesOneLineAndMemoryStaysFixed) {
     std::string input;
   } inputs[] = {
       {"binary noise", Noise(random_, 200'000, 20)},
-      {"NUL bytes", std::string(5000, '\0') + "\n\0\0\n1\0" + "2\n" + std::string(3000, '\0')},
-      {"100,000-byte lines", std::string(100'000, '7') + "\n" + std::string(100'000, 'F') + "\r\n"},
+      {"NUL bytes", Cat({std::string(5000, '\0'), "\n\0\0\n1\0"sv, "2\n", std::string(3000, '\0')})},
+      {"100,000-byte lines", Cat({std::string(100'000, '7'), "\n", std::string(100'000, 'F'), "\r\n"})},
       {"invalid UTF-8", "\xC3\x28\n\xA0\xA1\n\xE2\x28\xA1\n\xF0\x90\x28\xBC\n\xFF\xFE\n\xC0\xAF" "1.5\n"},
       {"no line ends", Noise(random_, 50'000, 0)},
       // The exponent letters d and D once took a copy of the text per line.
