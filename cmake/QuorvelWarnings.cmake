@@ -7,6 +7,10 @@ if(QUORVEL_WERROR)
 endif()
 if(QUORVEL_SANITIZE)
   target_compile_options(quorvel_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    # Line numbers in the sanitizers' stack traces, whatever the build type; nothing more is needed.
+    $<IF:$<CXX_COMPILER_ID:Clang>,-gline-tables-only,-g1>
+    # A build that looks for faults checks the code's own assertions too.
+    -UNDEBUG)
   target_link_options(quorvel_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on) and runs
-# each for a bounded time, starting from its committed corpus. The build folder is the one the test
-# command runs its sanitizer tests in, configured the same way here, so neither builds twice.
+# each for a bounded time, starting from its committed corpus, as many side by side as there are
+# processors. The build folder is the one the test command runs its sanitizer tests in, configured the
+# same way here, so neither builds twice.
 # Usage: fuzz.sh [SECONDS_PER_TARGET=60] [TARGET ...]
 #        fuzz.sh --configure-only     (configures build-fuzz and stops)
 # An input that breaks a property is left in build-fuzz/findings/TARGET/; copy it into
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh clang libclang-rt-dev
-cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
   -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 [[ "${1:-}" == --configure-only ]] && exit 0
 
@@ -22,19 +23,32 @@ targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || mapfile -t targets <build-fuzz/tests/fuzz/targets.txt
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
-status=0
-for target in "${targets[@]}"; do
-  work=build-fuzz/corpus/$target
-  findings=build-fuzz/findings/$target
+# One target's run; its report goes to build-fuzz/TARGET.log, and a finding fails it.
+fuzz() {
+  local target=$1 work=build-fuzz/corpus/$1 findings=build-fuzz/findings/$1
   mkdir -p "$work" "$findings"
-  echo "fuzzing $target for ${seconds}s"
   if ! build-fuzz/tests/fuzz/${target}_fuzz "$work" "tests/fuzz/corpus/$target" -max_total_time="$seconds" \
       -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/" >"build-fuzz/$target.log" 2>&1; then
     echo "FINDING in $target: see build-fuzz/$target.log and $findings/" >&2
     tail -n 30 "build-fuzz/$target.log" >&2
-    status=1
-  else
-    grep -E '^stat::number_of_executed_units' "build-fuzz/$target.log" | sed "s/^/  $target /" || true
+    return 1
   fi
+  grep -E '^stat::number_of_executed_units' "build-fuzz/$target.log" | sed "s/^/  $target /" || true
+}
+
+echo "fuzzing ${targets[*]} for ${seconds}s each, $(nproc) at a time"
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if ((running == $(nproc))); then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  fuzz "$target" &
+  running=$((running + 1))
+done
+while ((running > 0)); do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status
