@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs that are missing. Sourced or run by the other scripts.
-# Usage: deps.sh [extra package ...]
+# Usage: deps.sh [--build] [extra package ...]
+#   --build: only what configuring and compiling need (the test command installs the rest while it
+#   builds, and waits for it before the tests).
 set -euo pipefail
 
-packages=(
+build_packages=(
   cmake g++ make pkg-config          # the build
   python3                            # the decimal reference check
   libgtest-dev libbenchmark-dev      # tests and micro-benchmarks
   qt6-base-dev                       # the dialog
+  llvm-19-dev                        # APFloat, the second reference of explain
+)
+test_packages=(
   qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
-  openbox xdotool                    # a window manager and real X input for the focus test
+  openbox xdotool x11-utils          # a window manager, real X input and xmessage (its probe) for the focus tests
   xclip                              # the clipboard the Inspector's test under X reads
   fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
   fonts-dejavu-core                  # a proportional face for the tests of the dialog units
   dpkg-dev desktop-file-utils        # the Debian package and its test
   lintian appstream                  # Debian's package checker, the software-centre metadata check
   bash-completion zsh fish           # the shell completions and their test
-  llvm-19-dev                        # APFloat, the second reference of explain
-  "$@"
 )
+packages=("${build_packages[@]}")
+if [[ "${1:-}" == --build ]]; then
+  shift
+else
+  packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -44,5 +54,7 @@ if ! command -v apt-get >/dev/null 2>&1; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q || { echo "error: apt-get update failed" >&2; exit 1; }
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+# --force-unsafe-io: dpkg leaves out its sync after each unpacked file, much of an install's time
+# here; after a crash in the middle, `apt-get install --reinstall` mends what it was unpacking.
+"${as_root[@]}" apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${missing[@]}" ||
   { echo "error: apt-get install failed for: ${missing[*]}" >&2; exit 1; }

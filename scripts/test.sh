@@ -3,9 +3,13 @@
 # UndefinedBehaviorSanitizer, and a short run of each fuzz target. Installs missing Debian packages.
 # QUORVEL_FUZZ_SECONDS sets the fuzzing time per target (default 10; 0 skips fuzzing).
 #
-# Two builds, each target compiled once in each: the plain one (GCC, no link-time optimisation, which
-# only the release and benchmark builds need), and one with clang under the sanitizers that also holds
-# the fuzz targets, so fuzzing builds nothing more. Each stage's time is printed as it ends.
+# Two builds, each target compiled once in each, both of the Check type (optimised, but without debug
+# information or link-time optimisation; the tests' own code unoptimised; GoogleTest's and Qt's
+# headers precompiled): the plain one with GCC, and one with clang under the sanitizers, with the
+# code's assertions on, that also holds the fuzz targets, so fuzzing builds nothing more. The
+# sanitizers' pass leaves out the tests labelled "script", which run none of the compiled code, and
+# the package's test, which checks the packaging.
+# Each stage's time is printed as it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,14 +23,31 @@ stage() {
   echo "== $1"
 }
 
-stage "packages"
-bash scripts/deps.sh clang libclang-rt-dev
+stage "packages for the build"
+bash scripts/deps.sh --build clang libclang-rt-dev
 jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-stage "build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BUILD_GUI=ON -DQUORVEL_WERROR=ON -DQUORVEL_LTO=OFF \
-  >/dev/null
+# The packages only the tests need install while the plain build compiles; the tests wait for them.
+mkdir -p build
+bash scripts/deps.sh clang libclang-rt-dev >build/packages.log 2>&1 &
+packages=$!
+
+stage "build (the packages for the tests install meanwhile)"
+# Configured without the tools the tests look for, it warns of tests it leaves out; configured once
+# more below, it adds them.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=ON -DQUORVEL_WERROR=ON >build/configure.log 2>&1 ||
+  { cat build/configure.log >&2; exit 1; }
+cmake --build build -j "$jobs"
+
+stage "packages for the tests"
+if ! wait "$packages"; then
+  cat build/packages.log >&2
+  echo "error: installing the packages for the tests failed" >&2
+  exit 1
+fi
+cat build/packages.log
+cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs"
 
 stage "tests"
@@ -40,7 +61,7 @@ stage "the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-fuzz -j "$jobs" --output-on-failure
+  ctest --test-dir build-fuzz -j "$jobs" --output-on-failure --label-exclude '^(script|package)$'
 
 seconds=${QUORVEL_FUZZ_SECONDS:-10}
 if [[ "$seconds" != 0 ]]; then
