@@ -16,6 +16,7 @@ Usage: explain_reference.py PATH/TO/quorvel-cli [CASES_PER_FORMAT=60] [SEED] [--
 With --shard, only the formats of shard I of N are checked (the checks that take no format in shard 0
 only), so that N runs side by side cover everything once.
 """
+import decimal
 import json
 import random
 import subprocess
@@ -23,11 +24,21 @@ import sys
 from fractions import Fraction
 
 sys.set_int_max_str_digits(0)
+# Exact decimal arithmetic: integers of any length, never rounded.
+EXACT = decimal.Context(prec=decimal.MAX_PREC, Emax=decimal.MAX_EMAX, Emin=decimal.MIN_EMIN,
+                        traps=[decimal.Inexact, decimal.Rounded])
 
 
 def pow2(e):
     """2^e as a Fraction, exactly (Fraction's own ** spends its time on gcds)."""
     return Fraction(1 << e) if e >= 0 else Fraction(1, 1 << -e)
+
+
+def pow5(e, cache={}):
+    """5^e, e >= 0, kept: the same large powers come up again and again."""
+    if e not in cache:
+        cache[e] = 5 ** e
+    return cache[e]
 
 
 def pow10(e):
@@ -85,10 +96,14 @@ def sci(value, negative_zero=False):
     twos = (d & -d).bit_length() - 1
     d >>= twos
     fives = round(d.bit_length() / 2.321928094887362)  # log2(5)
-    fives = next(b for b in (fives - 1, fives, fives + 1) if b >= 0 and 5 ** b >= d)
-    assert 5 ** fives == d, "not a finite decimal"
+    fives = next(b for b in (fives - 1, fives, fives + 1) if b >= 0 and pow5(b) >= d)
+    assert pow5(fives) == d, "not a finite decimal"
     s = max(twos, fives)
-    digits = str(value.numerator * 10 ** s // value.denominator)
+    # value x 10^s, an integer: the numerator times what the denominator lacks of 2^s 5^s. (In
+    # decimal arithmetic, whose text of a long number takes linear time, where an int's is quadratic.)
+    scaled = EXACT.multiply(EXACT.create_decimal(value.numerator),
+                            EXACT.multiply(EXACT.power(5, s - fives), EXACT.power(2, s - twos)))
+    digits = str(scaled)
     exponent = len(digits) - 1 - s
     digits = digits.rstrip("0")
     body = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
@@ -151,17 +166,21 @@ def is_nan(kind):
     return kind in ("quiet_nan", "signalling_nan", "nan")
 
 
-def value(f, pattern):
-    """The Fraction of a finite pattern (its sign in `negative` too, for zeros)."""
+def magnitude_parts(f, pattern):
+    """(significand, scale) of a finite pattern: its magnitude is significand x 2^scale."""
     sign, e, frac = fields(f, pattern)
     if f.explicit:
-        significand, scale = frac, max(e, 1) - f.bias - 63
-    elif e == 0 and f.sub:
-        significand, scale = frac, f.emin - f.y
-    else:
-        significand, scale = frac + 2 ** f.y, e - f.bias - f.y
-    v = significand * pow2(scale)
-    return -v if sign else v
+        return frac, max(e, 1) - f.bias - 63
+    if e == 0 and f.sub:
+        return frac, f.emin - f.y
+    return frac + 2 ** f.y, e - f.bias - f.y
+
+
+def value(f, pattern):
+    """The Fraction of a finite pattern (its sign in `negative` too, for zeros)."""
+    significand, scale = magnitude_parts(f, pattern)
+    v = Fraction(significand << scale) if scale >= 0 else Fraction(significand, 1 << -scale)
+    return -v if fields(f, pattern)[0] else v
 
 
 def encode(f, negative, e, frac):
@@ -218,19 +237,27 @@ def overflow(f, negative, mode, saturate):
     return top, "overflow"
 
 
-def round_integer(q, negative, mode):
-    """q > 0 a Fraction: an integer by the mode, for a magnitude of that sign."""
-    low = q.__floor__()
-    if low == q:
+def round_integer(num, den, negative, mode):
+    """num/den > 0: an integer by the mode, for a magnitude of that sign."""
+    low, rest = divmod(num, den)
+    if rest == 0:
         return low
     if mode == "nearest-even":
-        return round(q)
+        twice = 2 * rest
+        return low + 1 if twice > den or (twice == den and low % 2 == 1) else low
     if mode == "nearest-away":
-        return low + 1 if q - low >= Fraction(1, 2) else low
+        return low + 1 if 2 * rest >= den else low
     if mode == "toward-zero":
         return low
     away = (mode == "up") != negative
     return low + 1 if away else low
+
+
+def above(n, e, x):
+    """Is n * 2^e above the Fraction x? On integers."""
+    if e >= 0:
+        return (n << e) * x.denominator > x.numerator
+    return n * x.denominator > x.numerator << -e
 
 
 def round_to(f, negative, v, mode="nearest-even", saturate=False):
@@ -243,17 +270,20 @@ def round_to(f, negative, v, mode="nearest-even", saturate=False):
     if not f.sub and e < f.emin:
         return encode(f, False, 0, 0), "underflow"
     e = max(e, f.emin)
-    q = v * pow2(f.p - 1 - e)
-    n = round_integer(q, negative, mode)
+    # q = v * 2^(p-1-e), as num/den
+    num, den, shift = v.numerator, v.denominator, f.p - 1 - e
+    num, den = (num << shift, den) if shift >= 0 else (num, den << -shift)
+    n = round_integer(num, den, negative, mode)
+    exact = n * den == num
     if n == 2 ** f.p:
         n, e = 2 ** (f.p - 1), e + 1
-    if n * pow2(e - f.p + 1) > largest(f):
+    if above(n, e - f.p + 1, largest(f)):
         return overflow(f, negative, mode, saturate)
     if n < 2 ** (f.p - 1):  # subnormal or zero
         pattern = encode(f, negative and (n != 0 or f.nans != "negzero"), 0, n)
-        return pattern, "exact" if n == q else "underflow"
+        return pattern, "exact" if exact else "underflow"
     frac = n if f.explicit else n - 2 ** (f.p - 1)
-    return encode(f, negative, e + f.bias, frac), "exact" if n == q else "rounded"
+    return encode(f, negative, e + f.bias, frac), "exact" if exact else "rounded"
 
 
 def convert(f, decimal, mode, saturate):
@@ -272,10 +302,26 @@ def convert(f, decimal, mode, saturate):
     return round_to(f, negative, abs(v), mode, saturate)
 
 
+class Ratio:
+    """num/den, not reduced: the candidates of the shortest search, which only rounding reads."""
+    __slots__ = ("numerator", "denominator")
+
+    def __init__(self, numerator, denominator):
+        self.numerator, self.denominator = numerator, denominator
+
+    def __eq__(self, other):
+        return self.numerator * other.denominator == other.numerator * self.denominator
+
+
 def reads_back_to(f, v, c):
-    """Does the decimal c (a positive Fraction) read back to the positive value v?"""
+    """Does the decimal c (a positive Fraction or Ratio) read back to the positive value v?"""
     pattern, rounding = round_to(f, False, c)
-    return rounding != "overflow" and classify(f, pattern) != "nan" and value(f, pattern) == v
+    if rounding == "overflow" or classify(f, pattern) == "nan":
+        return False
+    significand, scale = magnitude_parts(f, pattern)
+    if scale >= 0:
+        return (significand << scale) * v.denominator == v.numerator
+    return significand * v.denominator == v.numerator << -scale
 
 
 def floor_log10(v):
@@ -292,13 +338,22 @@ def shortest(f, v):
     k = floor_log10(v)
 
     def candidates(n):
+        """The multiples of 10^(lead-n+1) on either side of v that read back to v, for the leading
+        place 10^lead of v and its two neighbours."""
         found = []
         for lead in (k - 1, k, k + 1):
-            g = pow10(lead - n + 1)
-            low = (v / g).__floor__()
-            for c in (low * g, (low + 1) * g):
-                if c > 0 and reads_back_to(f, v, c):
-                    found.append(c)
+            t = lead - n + 1
+            if t >= 0:
+                g = 10 ** t
+                low = v.numerator // (v.denominator * g)
+                pair = (Ratio(low * g, 1), Ratio((low + 1) * g, 1))
+            else:
+                g = 10 ** -t
+                low = v.numerator * g // v.denominator
+                pair = (Ratio(low, g), Ratio(low + 1, g))
+            for c in pair:
+                if c.numerator > 0 and reads_back_to(f, v, c):
+                    found.append(Fraction(c.numerator, c.denominator))
         return found
 
     def digits(c):
