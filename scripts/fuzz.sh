@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh clang libclang-rt-dev
+bash scripts/deps.sh --build clang libclang-rt-dev
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
   -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 [[ "${1:-}" == --configure-only ]] && exit 0

@@ -9,7 +9,11 @@
 # code's assertions on, that also holds the fuzz targets, so fuzzing builds nothing more. The
 # sanitizers' pass leaves out the tests labelled "script", which run none of the compiled code, and
 # the package's test, which checks the packaging.
-# Each stage's time is printed as it ends.
+#
+# Nothing waits that need not: once the packages for the build are in, the packages only the tests
+# need install, and the sanitizer build compiles at a lower priority, while the plain build compiles
+# and its tests run; each is waited for where it is first needed. Each stage's time is printed as it
+# ends (a background job's time is inside the stages it overlaps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,39 +26,52 @@ stage() {
   stage_started=$now
   echo "== $1"
 }
+# A sanitizer build still running when the script stops (on a failure) is stopped with it, its whole
+# process group. (A package install is left to finish: stopping dpkg halfway would harm the system.)
+trap '[[ -n ${sanitizer_build:-} ]] && kill -- -"$sanitizer_build" 2>/dev/null; true' EXIT
+
+# Waits for the background job $1; on failure prints its log $2 and stops.
+await() {
+  if ! wait "$1"; then
+    cat "$2" >&2
+    echo "error: $3 failed (log above, in $2)" >&2
+    exit 1
+  fi
+}
 
 stage "packages for the build"
 bash scripts/deps.sh --build clang libclang-rt-dev
 jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+mkdir -p build build-fuzz
 
-# The packages only the tests need install while the plain build compiles; the tests wait for them.
-mkdir -p build
 bash scripts/deps.sh clang libclang-rt-dev >build/packages.log 2>&1 &
 packages=$!
+# Configured before the tools the tests look for are installed, both builds warn of tests they leave
+# out; configured once more after the packages are in, they add them.
+bash scripts/fuzz.sh --configure-only >build-fuzz/configure.log 2>&1 ||
+  { cat build-fuzz/configure.log >&2; exit 1; }
+setsid nice -n 10 cmake --build build-fuzz -j "$jobs" >build-fuzz/build.log 2>&1 &
+sanitizer_build=$!
 
-stage "build (the packages for the tests install meanwhile)"
-# Configured without the tools the tests look for, it warns of tests it leaves out; configured once
-# more below, it adds them.
+stage "build (meanwhile: the packages for the tests, the sanitizer build)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=ON -DQUORVEL_WERROR=ON >build/configure.log 2>&1 ||
   { cat build/configure.log >&2; exit 1; }
 cmake --build build -j "$jobs"
 
 stage "packages for the tests"
-if ! wait "$packages"; then
-  cat build/packages.log >&2
-  echo "error: installing the packages for the tests failed" >&2
-  exit 1
-fi
+await "$packages" build/packages.log "installing the packages for the tests"
 cat build/packages.log
 cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs"
 
-stage "tests"
+stage "tests (meanwhile: the sanitizer build)"
 ctest --test-dir build -j "$jobs" --output-on-failure
 
 stage "build under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets"
-bash scripts/fuzz.sh --configure-only
+await "$sanitizer_build" build-fuzz/build.log "the sanitizer build"
+tail -n 1 build-fuzz/build.log
+cmake -S . -B build-fuzz >/dev/null
 cmake --build build-fuzz -j "$jobs"
 
 stage "the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
