@@ -191,8 +191,9 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
   if (k <= 0) {
     *out++ = '0';
     if (decimals == 0) return out;
+    // The zeros go down before the point: stored together, the 33 bytes would become a byte-wise copy.
+    std::memset(out + 1, '0', kShortDigits);
     *out++ = '.';
-    std::memset(out, '0', kShortDigits);
     out += std::min(decimals, -k);
     std::memcpy(out, u, kShortDigits);
     return out + u_length;
