@@ -54,12 +54,14 @@ Count ClampDecimals(Count decimals) noexcept { return std::min(decimals, kMaxDec
 constexpr int kShortDigits = 32;
 static_assert(1 + 1 + 3 * kShortDigits <= static_cast<int>(kMaxNumberText));
 
-// x / 10^j for x < 2^58 and 1 <= j <= 17 as a multiplication: with l = ceil(log2 10^j) and
-// m = ceil(2^(58+l) / 10^j), m 10^j - 2^(58+l) < 10^j <= 2^l, and then floor(x m / 2^(58+l)) is
-// floor(x / 10^j) for every x below 2^58 (Granlund and Montgomery, theorem 4.2).
+// x / 10^j for x < 2^58 and 1 <= j <= 17 as a multiplication: with l = ceil(log2 10^j),
+// s = 63 + l and m = ceil(2^s / 10^j), m 10^j - 2^s < 10^j <= 2^l <= 2^(s-58), and then
+// floor(x m / 2^s) is floor(x / 10^j) for every x below 2^58 (Granlund and Montgomery, theorem 4.2).
+// m stays below 2^64 since 10^j > 2^(l-1); s >= 67, so the quotient is the product's high word
+// shifted by s - 64, a plain 64-bit shift.
 struct Reciprocal {
   u64 multiplier;
-  int shift;
+  int high_shift;  // s - 64
 };
 constexpr int kDividendBits = 58;
 constexpr std::array<Reciprocal, kSignificantDigits + 1> kReciprocals = [] {
@@ -67,15 +69,22 @@ constexpr std::array<Reciprocal, kSignificantDigits + 1> kReciprocals = [] {
   for (int j = 1; j <= kSignificantDigits; ++j) {
     const u64 divisor = kPowersOfTen[j];
     const int l = static_cast<int>(std::bit_width(divisor - 1));
-    const u128 scale = u128{1} << (kDividendBits + l);
-    table[static_cast<std::size_t>(j)] = {static_cast<u64>((scale + divisor - 1) / divisor), kDividendBits + l};
+    const int s = 63 + l;
+    const u128 scale = u128{1} << s;
+    const u128 multiplier = (scale + divisor - 1) / divisor;
+    // The conditions above, for every entry; a failed one stops the compilation (a throw is not a
+    // constant expression).
+    if (multiplier >> 64 != 0 || multiplier * divisor - scale > u128{1} << (s - kDividendBits) || s < 64) {
+      throw "fixed_scientific: a reciprocal misses its bound";
+    }
+    table[static_cast<std::size_t>(j)] = {static_cast<u64>(multiplier), s - 64};
   }
   return table;
 }();
 u64 DivideByPowerOfTen(u64 x, int j) noexcept {
   assert(x < u64{1} << kDividendBits && j >= 1 && j <= kSignificantDigits);
   const Reciprocal& r = kReciprocals[static_cast<std::size_t>(j)];
-  return static_cast<u64>((u128{x} * r.multiplier) >> r.shift);
+  return static_cast<u64>((u128{x} * r.multiplier) >> 64) >> r.high_shift;
 }
 static_assert(kPowersOfTen[kSignificantDigits] * 3 / 2 < u64{1} << kDividendBits);  // the largest dividend
 
