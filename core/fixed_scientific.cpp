@@ -174,19 +174,33 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
     return out;
   }
 
-  // The 17 digits as an integer, rounded once more at decimals + k places; u, the rounded digit text,
-  // is its 17 digits followed by '0's.
+  // The 17 digits as an integer, rounded once more at decimals + k places: u, the rounded digit text,
+  // is the `places` digits of the quotient (RoundSignificand's, without multiplying back), written as
+  // sixteen digits that end at u[places - 1] (the leading zeros land in the room before u), then '0's.
+  // A carry makes it "1" and zeros; from 17 places on, the 17 digits stand as they are.
   const Decimal17 d = Decimal17Of(value);
   int k = d.exponent;
   const int places = decimals + k;
-  char u[2 * kShortDigits];
-  std::memset(u, '0', sizeof u);
+  constexpr int kSixteen = 16;
+  char area[kSixteen + 2 * kShortDigits];
+  char* const u = area + kSixteen;
+  std::memset(area, '0', sizeof area);
   int u_length = 0;  // when places < 0, u is empty
-  if (places >= 0) {
-    const RoundedSignificand r = RoundSignificand(d.significand, places);
-    if (r.carried) ++k;
-    u_length = places + (r.carried ? 1 : 0);
-    WriteSeventeenDigits(r.significand, u);
+  if (places >= kSignificantDigits) {
+    WriteSeventeenDigits(d.significand, u);
+    u_length = places;
+  } else if (places >= 0) {
+    const int dropped = kSignificantDigits - places;
+    const u64 kept = DivideByPowerOfTen(d.significand + kPowersOfTen[dropped] / 2, dropped);
+    if (kept == kPowersOfTen[places]) {
+      u[0] = '1';
+      ++k;
+      u_length = places + 1;
+    } else {
+      detail::StoreSixteenDigits(u + places - kSixteen, static_cast<std::uint32_t>(kept / 100000000),
+                                 static_cast<std::uint32_t>(kept % 100000000));
+      u_length = places;
+    }
   }
   if (std::max(k, 0) + decimals > kShortDigits) {
     return LayOutFixed(out, d.negative, k, decimals, u_length, [&](char* to, int from, int count) {
