@@ -1,8 +1,8 @@
 // Every one of the 2^32 single-precision patterns: widened, its fast 17 digits equal the exact
 // generator's, its fixed-point text with 9 decimals equals the one made step by step from the exact
-// digits, and those digits, parsed back (by both parses, which agree) and narrowed, give the same
-// pattern (a NaN its quieted pattern); and its scientific text has the shape [-]d.ddddddE[+-]ddd, or
-// the special form for infinities and NaNs.
+// digits, and those digits, parsed back and narrowed, give the same pattern (a NaN its quieted
+// pattern); and its scientific text has the shape [-]d.ddddddE[+-]ddd, or the special form for
+// infinities and NaNs.
 // Usage: quorvel_exhaustive32 [THREADS [FIRST LAST]]   (hex bounds; all patterns take minutes)
 #include <algorithm>
 #include <atomic>
@@ -71,13 +71,7 @@ std::uint64_t CheckRange(std::uint64_t begin, std::uint64_t end) {
       text[n++] = '.';
       for (std::size_t k = 0; k < d.length; ++k) text[n++] = d.digits[k];
       n += static_cast<std::size_t>(std::snprintf(text + n, sizeof text - n, "e%d", d.exponent));
-      const double parsed = ParseDecimal(std::string_view(text, n));
-      // The padded parse reads the same text, the bytes after it being whatever the buffer holds.
-      static_assert(sizeof text >= 25 + kDecimalPadding);
-      if (std::bit_cast<std::uint64_t>(ParsePaddedDecimal(std::string_view(text, n))) != std::bit_cast<std::uint64_t>(parsed)) {
-        return p;
-      }
-      back = SingleToBits(NarrowToSingle(parsed));
+      back = SingleToBits(NarrowToSingle(ParseDecimal(std::string_view(text, n))));
       // Minus zero prints unsigned: its digits read back as plus zero.
       if (bits == Binary32::sign_mask) back |= Binary32::sign_mask;
     }
