@@ -176,26 +176,6 @@ constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) noexcept {
 static_assert(EightDigitsValue(0x3837363534333231) == 12345678);  // "12345678"
 static_assert(AllDigits(0x3039383736353433) && !AllDigits(0x302E383736353433) && !AllDigits(0x3A39383736353433));
 
-// The value of sixteen digit bytes from p on, first digit first. SSE2 widens the digits to 16-bit
-// lanes and joins neighbours with multiply-adds: pairs (10 a + b), then fours (100 a + b, after
-// packing back to 16 bits, all below 10^4), then eights (10^4 a + b, below 10^8 in 32 bits).
-// Elsewhere it is two words of eight.
-inline std::uint64_t SixteenDigitsValue(const char* p) noexcept {
-#if defined(__SSE2__)
-  const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i tens = _mm_set1_epi32(1 << 16 | 10);  // 16-bit lanes 10, 1, 10, 1, ...: the first digit weighs 10
-  const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
-                                        _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
-  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
-  const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-  return (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
-#else
-  return EightDigitsValue(LoadEight(p)) * 100000000 + EightDigitsValue(LoadEight(p + 8));
-#endif
-}
-
 // The eight digits of v < 10^8 as eight bytes, all at once: v splits into two 4-digit halves in
 // 32-bit lanes, each half into two 2-digit quarters in 16-bit lanes, each quarter into its two digits
 // in bytes. Every lane's products stay inside the lane: 9999 x 5243 < 2^32 and 99 x 103 < 2^16.

@@ -47,7 +47,7 @@ u64 MantissaValue(const char* integer, unsigned integer_digits, const char* frac
   std::memcpy(digits + kZeros, integer, 32);
   std::memcpy(digits + kZeros + integer_digits, fraction, 32);
   const char* const end = digits + kZeros + integer_digits + fraction_digits;
-  const u64 last_sixteen = SixteenDigitsValue(end - 16);
+  const u64 last_sixteen = EightDigitsValue(LoadEight(end - 16)) * 100000000 + EightDigitsValue(LoadEight(end - 8));
   if (integer_digits + fraction_digits <= 16) return last_sixteen;
   return EightDigitsValue(LoadEight(end - 24)) * 10'000'000'000'000'000 + last_sixteen;
 }

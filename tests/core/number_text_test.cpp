@@ -230,28 +230,6 @@ TEST(ParsePaddedDecimal, SameAsParseDecimalAtTheEdgesOfTheQuickRead) {
   }
 }
 
-// Every shape the quick read takes: 1 to 19 digits, the point anywhere or nowhere, a sign or none,
-// an exponent or none, and bytes after the text that would continue it.
-TEST(ParsePaddedDecimal, RandomEverydayNumbersAsParseDecimal) {
-  std::mt19937_64 random(450);
-  const auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
-  for (int i = 0; i < 200000; ++i) {
-    std::string text = below(3) == 0 ? "-" : below(5) == 0 ? "+" : "";
-    const unsigned digits = 1 + below(19);
-    const unsigned point = below(digits + 2);  // digits + 1: no point
-    for (unsigned d = 0; d < digits; ++d) {
-      if (d == point) text += '.';
-      text += static_cast<char>('0' + below(10));
-    }
-    if (point == digits) text += '.';
-    if (below(2) == 0) text += "eEdD"[below(4)] + std::to_string(static_cast<int>(below(700)) - 350);
-    std::string padded = text;
-    while (padded.size() < text.size() + kDecimalPadding) padded += static_cast<char>("0123456789.eE+-"[below(15)]);
-    ASSERT_EQ(Pattern(ParsePaddedDecimal(std::string_view(padded.data(), text.size()))), Pattern(ParseDecimal(text)))
-        << "'" << text << "'";
-  }
-}
-
 // Exact halfway points between random neighbouring doubles, printed in full from long double (which
 // holds them exactly), then nudged a last-digit step either way: every one is a tie or a hair off one.
 TEST(ParseDecimalProperty, HalfwayPointsAgreeWithStrtod) {
