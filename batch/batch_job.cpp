@@ -93,9 +93,7 @@ static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
 template <BatchDirection kDirection>
 [[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
   if constexpr (kDirection == BatchDirection::kFloatToHex) {
-    // The reader's block goes on past the line: the parse may read ahead of the text.
-    static_assert(platform::TextFileReader::kLineSlack >= kDecimalPadding);
-    const DecimalPatterns p = PatternsOfPaddedDecimal(uncut);
+    const DecimalPatterns p = PatternsOfDecimal(uncut);
     out = AppendShort(out, kSeparator);
     out = FormatFixedTo(out, p.value, decimals);
     out = AppendShort(out, kSeparator);

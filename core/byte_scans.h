@@ -79,41 +79,6 @@ inline unsigned FirstOfSixteen(const char* p, char byte) noexcept {
 #endif
 }
 
-// One bit a byte for the 32 bytes from p on, the first byte's in bit 0: which are '0'..'9' and which
-// are '.'. SSE2 classifies sixteen at a time; elsewhere each word's byte flags are gathered into
-// eight bits by one multiplication (flag i, at bit 8 i, lands in bit 56 + i).
-struct DigitsAndPoints {
-  std::uint32_t digits;
-  std::uint32_t points;
-};
-inline DigitsAndPoints ClassifyThirtyTwo(const char* p) noexcept {
-#if defined(__SSE2__)
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  // A digit is a byte whose distance above '0' is at most 9, read unsigned.
-  const __m128i nine = _mm_set1_epi8(9);
-  const auto digits = [&](__m128i bytes) {
-    const __m128i above = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(above, nine), nine)));
-  };
-  const auto points = [](__m128i bytes) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
-  };
-  return {digits(first) | digits(second) << 16, points(first) | points(second) << 16};
-#else
-  const auto gather = [](std::uint64_t flags) {
-    return static_cast<std::uint32_t>(((flags >> 7) * 0x0102040810204080) >> 56);
-  };
-  DigitsAndPoints result{0, 0};
-  for (int i = 0; i < 4; ++i) {
-    const std::uint64_t chunk = LoadEight(p + 8 * i);
-    result.digits |= gather(BytesWithin(chunk, '0', '9')) << (8 * i);
-    result.points |= gather(BytesWithin(chunk, '.', '.')) << (8 * i);
-  }
-  return result;
-#endif
-}
-
 // The value of eight hex digit bytes, or nothing when any byte is not a hex digit.
 constexpr std::optional<std::uint32_t> EightHexDigits(std::uint64_t chunk) noexcept {
   const std::uint64_t digits = BytesWithin(chunk, '0', '9');

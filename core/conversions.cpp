@@ -7,11 +7,6 @@ DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept {
   return {value, DoubleToBits(value), SingleToBits(NarrowToSingle(value))};
 }
 
-DecimalPatterns PatternsOfPaddedDecimal(std::string_view decimal_text) noexcept {
-  const double value = ParsePaddedDecimal(decimal_text);
-  return {value, DoubleToBits(value), SingleToBits(NarrowToSingle(value))};
-}
-
 double ValueOfSingleHex(std::string_view hex_text) noexcept {
   return WidenToDouble(BitsToSingle(ParseHex32(hex_text)));
 }

@@ -20,9 +20,6 @@ struct DecimalPatterns {
 };
 DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept;
 
-// The same for a text followed by at least kDecimalPadding readable bytes (ParsePaddedDecimal).
-DecimalPatterns PatternsOfPaddedDecimal(std::string_view decimal_text) noexcept;
-
 // Chain 2, single-precision hex text to value: ParseHex32, then the single widened to a double.
 double ValueOfSingleHex(std::string_view hex_text) noexcept;
 

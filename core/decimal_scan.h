@@ -3,7 +3,6 @@
 // Internal to core/; ParseDecimal (parse_decimal.cpp) decides what the digits are worth.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -66,19 +65,5 @@ struct ScannedDecimal {
   bool negative = false;
 };
 ScannedDecimal ScanDecimal(std::string_view text) noexcept;
-
-// The everyday number read at once, for a text followed by at least kScanPadding readable bytes (a
-// line in a reader's block): [+|-]digits[.digits][(e|E|d|D)[+|-]digits] with 1 to 19 mantissa digits
-// and an exponent of at most 9 digits, the exponent's end within the text's first 31 bytes. One
-// classification of the first 32 bytes places every part, so no byte is looked at twice. Anything
-// else (white space in front, a longer mantissa or exponent, no digit) is left to ScanDecimal.
-inline constexpr std::size_t kScanPadding = 32;
-struct QuickDecimal {
-  std::uint64_t w = 0;  // the mantissa's digits as one integer
-  std::int64_t q = 0;   // the value is w x 10^q
-  bool negative = false;
-  bool read = false;    // false: not of that form, and the other fields mean nothing
-};
-QuickDecimal ScanPaddedDecimal(std::string_view text) noexcept;
 
 }  // namespace quorvel::detail

@@ -44,11 +44,6 @@ constexpr bool IsWhiteSpace(unsigned char c) noexcept { return c == ' ' || (c >=
 //   "-314.15926" -> C073A28C5436B8FA, "1d2" -> 100, "  12abc" -> 12, "1+2" -> 1, "-abc" -> +0
 double ParseDecimal(std::string_view text) noexcept;
 
-// The same parse for a text followed by at least kDecimalPadding readable bytes of any value (a line
-// in a reader's block): the everyday number is read in one go. The same result as ParseDecimal.
-inline constexpr std::size_t kDecimalPadding = 32;
-double ParsePaddedDecimal(std::string_view text) noexcept;
-
 // The same parse, telling which way the result was reached; for tests that show every path taken.
 enum class DecimalPath : std::uint8_t {
   kNoNumber,  // no mantissa digit: +0

@@ -194,42 +194,6 @@ TEST(ParseDecimal, LongMantissasAndExponents) {
   }
 }
 
-// The padded parse reads the everyday number in one go and hands every other text to ParseDecimal;
-// at the edges of what it reads itself (19 and 20 mantissa digits, 9 and 10 exponent digits, parts
-// ending at byte 31 or 32 of the text, the text's end inside the number) it must give what
-// ParseDecimal gives, whatever the bytes after the text: here runs that would go on a mantissa, a
-// fraction or an exponent.
-TEST(ParsePaddedDecimal, SameAsParseDecimalAtTheEdgesOfTheQuickRead) {
-  const std::string nineteen = "1234567890123456789";
-  const std::string texts[] = {
-      "", "-", "+", ".", "-.", "5", "-5", "+5", ".5", "5.", "-.5e1", "007", "0", "-0", "-0.0e5",
-      " 5", "\t5", "\v-5", "+ 5", "--5", "5e", "5e+", "5e-", "5ex", "5E3", "5d3", "5D-3", "5e+3", "1.5e-0",
-      nineteen, nineteen + "0", "-" + nineteen, "0" + nineteen, nineteen.substr(0, 9) + "." + nineteen.substr(9),
-      "." + nineteen, "." + nineteen + "1", nineteen + ".", nineteen + ".0", "18446744073709551615",
-      "9007199254740993", "4503599627370497.5", "45035996273704975e-1", "1.7976931348623159e308",
-      "2.4703282292062328e-324", "1e-343", "1e-344", "1e308", "1e309",
-      "1e999999999", "1e-999999999", "1e1000000000", "1e-1000000000", "1e0000000001", "1e00000000001",
-      // Exponents ending just before, at and after byte 31 and 32.
-      "1.5e" + std::string(26, '0') + "1", "1.5e" + std::string(27, '0') + "1", "1.5e" + std::string(28, '0') + "1",
-      "-1.5e-" + std::string(24, '0') + "12", nineteen + "e-" + std::string(9, '9'), nineteen + "e" + std::string(10, '9'),
-      // Mantissas ending near byte 16, 31 and 32, and texts of 31, 32 and 33 bytes.
-      std::string(15, '0') + "1.25", std::string(16, '0') + "1.25", std::string(29, '0') + "12",
-      std::string(30, '0') + "12", std::string(31, '0') + "12", "0." + std::string(28, '0') + "7",
-      "0." + std::string(29, '0') + "7", "0." + std::string(30, '0') + "7", std::string(31, '1'), std::string(32, '1'),
-      "1.5" + std::string(28, ' '), "1.5" + std::string(29, 'x'), "1.5" + std::string(30, 'x'),
-      std::string("12\0" "34", 5), "5" + std::string(1, '\0'), "1\r\n", "2.5\n", ";5", "1,5", "1..5", "1.5.5",
-  };
-  for (const std::string& text : texts) {
-    for (const std::string& padding : {std::string("7"), std::string("12e3"), std::string("3.25"), std::string("e-7x"),
-                                       std::string("."), std::string(1, '\0')}) {
-      std::string padded = text;
-      while (padded.size() < text.size() + kDecimalPadding) padded += padding;
-      const double got = ParsePaddedDecimal(std::string_view(padded.data(), text.size()));
-      EXPECT_EQ(Pattern(got), Pattern(ParseDecimal(text))) << "'" << text << "' padded with '" << padding << "'";
-    }
-  }
-}
-
 // Exact halfway points between random neighbouring doubles, printed in full from long double (which
 // holds them exactly), then nudged a last-digit step either way: every one is a tie or a hair off one.
 TEST(ParseDecimalProperty, HalfwayPointsAgreeWithStrtod) {

@@ -1,7 +1,5 @@
 // ParseDecimal against the C library's strtod on the same text with everything outside the grammar's
 // alphabet turned into a stop byte and 'd' exponents spelled 'e': the two must agree bit for bit.
-// ParsePaddedDecimal against ParseDecimal, the text followed by bytes of its own (digits, letters,
-// points) that the parse must not take for part of it.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,12 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const double value = quorvel::ParseDecimal(text);
-
-  std::string padded(text);
-  for (std::size_t i = 0; i < quorvel::kDecimalPadding; ++i) padded += size == 0 ? '5' : text[i % size];
-  const double padded_value = quorvel::ParsePaddedDecimal(std::string_view(padded.data(), size));
-  FUZZ_CHECK(std::bit_cast<std::uint64_t>(padded_value) == std::bit_cast<std::uint64_t>(value),
-             "padded parse of %zu bytes: %a vs %a", size, padded_value, value);
 
   std::string plain(text);
   for (char& c : plain) {
