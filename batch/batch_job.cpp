@@ -41,7 +41,9 @@ struct ShortText {
   std::uint32_t bytes;  // the text's bytes as they stand in memory, zeros after them
   std::size_t size;
   consteval ShortText(std::string_view text) : bytes(0), size(text.size()) {
-    for (std::size_t i = 0; i < text.size(); ++i) bytes |= std::uint32_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      bytes |= std::uint32_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
   }
 };
 char* AppendShort(char* out, ShortText text) {

@@ -71,7 +71,9 @@ inline unsigned FirstOfSixteen(const char* p, char byte) noexcept {
   return static_cast<unsigned>(std::countr_zero(found | 0x10000u));
 #else
   const std::uint64_t pattern = kEachByte * static_cast<unsigned char>(byte);
-  if (const std::uint64_t first = ZeroBytes(LoadEight(p) ^ pattern)) return static_cast<unsigned>(std::countr_zero(first)) / 8;
+  if (const std::uint64_t first = ZeroBytes(LoadEight(p) ^ pattern)) {
+    return static_cast<unsigned>(std::countr_zero(first)) / 8;
+  }
   if (const std::uint64_t second = ZeroBytes(LoadEight(p + 8) ^ pattern)) {
     return 8 + static_cast<unsigned>(std::countr_zero(second)) / 8;
   }
