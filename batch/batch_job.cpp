@@ -34,6 +34,25 @@ char* Append(char* out, std::string_view text) {
   return out + text.size();
 }
 
+// The same for a text of at most four bytes, written as one four-byte store: the bytes after the text
+// are scratch, which the next field overwrites or which lies within the line's room (the layouts'
+// checks below count four bytes for each such text).
+struct ShortText {
+  std::uint32_t bytes;  // the text's bytes as they stand in memory, zeros after them
+  std::size_t size;
+  consteval ShortText(std::string_view text) : bytes(0), size(text.size()) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      bytes |= std::uint32_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+  }
+};
+char* AppendShort(char* out, ShortText text) {
+  std::memcpy(out, &text.bytes, sizeof text.bytes);
+  return out + text.size;
+}
+static_assert(3 + kMaxNumberText + 4 + 16 + 4 + 8 + 4 <= kOutputRoom);
+static_assert(16 + 4 + kMaxFixedText + 4 + 8 + 4 + kMaxFixedText + 4 <= kOutputRoom);
+
 // The token of a line: its bytes before the first carriage return, line feed or NUL. A line feed can
 // only be its last byte; the other two are looked for eight bytes at a time, a byte being zero after
 // the subtraction exactly when it is the one looked for (the lowest such flag is exact).
@@ -77,13 +96,13 @@ template <BatchDirection kDirection>
 [[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
   if constexpr (kDirection == BatchDirection::kFloatToHex) {
     const DecimalPatterns p = PatternsOfDecimal(uncut);
-    out = Append(out, kSeparator);
+    out = AppendShort(out, kSeparator);
     out = FormatFixedTo(out, p.value, decimals);
-    out = Append(out, kSeparator);
+    out = AppendShort(out, kSeparator);
     out = FormatHex16To(out, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, false);
-    out = Append(out, kSeparator);
+    out = AppendShort(out, kSeparator);
     out = FormatHex8To(out, p.single_bits, false);
-    return Append(out, ";\r\n");
+    return AppendShort(out, std::string_view(";\r\n"));
   } else if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
     // The usual line, eight hex digits and its line feed: the token is the eight digits, and they are
     // the word that ParseHex32 reads from the line. Any other line: the parse reads the uncut line and
@@ -93,7 +112,7 @@ template <BatchDirection kDirection>
     const double value = word ? WidenToDouble(BitsToSingle(*word)) : ValueOfSingleHex(uncut);
     const std::size_t token = word ? 8 : TokenLength(uncut);
     out = AppendToken(out, uncut, token);
-    out = Append(out, kSeparator);
+    out = AppendShort(out, kSeparator);  // the fixed text follows
     out = FormatFixedTo(out, value, decimals);
     return Append(out, "\r\n");
   } else {
@@ -111,13 +130,13 @@ template <BatchDirection kDirection>
       if (!value) return nullptr;
     }
     out = AppendToken(out, uncut, token);
-    out = Append(out, kSeparator);
+    out = AppendShort(out, kSeparator);
     char* const fixed = out;
     out = FormatFixedTo(out, *value, decimals);
     const auto fixed_length = static_cast<std::size_t>(out - fixed);
-    out = Append(out, kSeparator);
+    out = AppendShort(out, kSeparator);
     out = FormatHex8To(out, SingleToBits(NarrowToSingle(*value)), false);
-    out = Append(out, kSeparator);
+    out = AppendShort(out, kSeparator);
     if (fixed_length <= kShortFixed) {
       char block[kShortFixed];
       std::memcpy(block, fixed, kShortFixed);
@@ -126,7 +145,7 @@ template <BatchDirection kDirection>
     } else {
       out = Append(out, std::string_view(fixed, fixed_length));
     }
-    return Append(out, "\r\n");
+    return AppendShort(out, std::string_view("\r\n"));
   }
 }
 

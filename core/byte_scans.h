@@ -62,6 +62,25 @@ constexpr std::uint64_t BytesWithin(std::uint64_t x, unsigned low, unsigned high
 // 0x01 above a zero byte, never one below it).
 constexpr std::uint64_t ZeroBytes(std::uint64_t x) noexcept { return (x - kEachByte) & ~x & kHighBits; }
 
+// Where the first byte equal to `byte` stands among the sixteen from p on, or 16 when none is. SSE2
+// compares all sixteen at once; elsewhere it is two words of eight.
+inline unsigned FirstOfSixteen(const char* p, char byte) noexcept {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
+  return static_cast<unsigned>(std::countr_zero(found | 0x10000u));
+#else
+  const std::uint64_t pattern = kEachByte * static_cast<unsigned char>(byte);
+  if (const std::uint64_t first = ZeroBytes(LoadEight(p) ^ pattern)) {
+    return static_cast<unsigned>(std::countr_zero(first)) / 8;
+  }
+  if (const std::uint64_t second = ZeroBytes(LoadEight(p + 8) ^ pattern)) {
+    return 8 + static_cast<unsigned>(std::countr_zero(second)) / 8;
+  }
+  return 16;
+#endif
+}
+
 // The value of eight hex digit bytes, or nothing when any byte is not a hex digit.
 constexpr std::optional<std::uint32_t> EightHexDigits(std::uint64_t chunk) noexcept {
   const std::uint64_t digits = BytesWithin(chunk, '0', '9');

@@ -39,8 +39,12 @@ std::int64_t ReadExponent(const char* p, const char* end) noexcept {
 ScannedDecimal ScanDecimal(std::string_view text) noexcept {
   ScannedDecimal scanned;
   const char* const end = text.data() + text.size();
-  const char* p = SkipWhiteSpace(text.data(), end);
-  if (p != end && (*p == '+' || *p == '-')) scanned.negative = *p++ == '-';
+  const char* p = text.data();
+  // White space and both signs lie below '.', digits above it: most numbers start with neither.
+  if (p != end && static_cast<unsigned char>(*p) < '.') {
+    p = SkipWhiteSpace(p, end);
+    if (p != end && (*p == '+' || *p == '-')) scanned.negative = *p++ == '-';
+  }
 
   DecimalDigits& digits = scanned.digits;
   digits.integer_begin = p;

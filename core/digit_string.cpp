@@ -87,28 +87,34 @@ Decimal17 Decimal17Of(double value) noexcept {
   const u64 fraction = bits & Binary64::fraction_mask;
   assert(magnitude != 0 && magnitude < Binary64::exponent_mask);
 
-  // |value| = m x 2^e2 with m an integer.
-  const u64 m = biased == 0 ? fraction : fraction | (u64{1} << Binary64::fraction_bits);
-  const int e2 = (biased == 0 ? 1 : static_cast<int>(biased)) - Binary64::exponent_bias - Binary64::fraction_bits;
+  // |value| = m x 2^e2 with m an integer of 53 bits: a subnormal's is shifted up to that.
+  u64 m = fraction | (u64{1} << Binary64::fraction_bits);
+  int e2 = static_cast<int>(biased) - Binary64::exponent_bias - Binary64::fraction_bits;
+  if (biased == 0) {
+    const int shift = std::countl_zero(fraction) - (64 - Binary64::fraction_bits - 1);
+    m = fraction << shift;
+    e2 = 1 - Binary64::exponent_bias - Binary64::fraction_bits - shift;
+  }
 
   // Step 1: 10^(k-1) <= 2^top_bit <= |value| < 2^(top_bit+1) <= 10^(k+1) for the guess, so k is the
   // guess or one more, and the pattern comparison tells which.
-  const int top_bit = e2 + static_cast<int>(std::bit_width(m)) - 1;
+  const int top_bit = e2 + Binary64::fraction_bits;
   int k = detail::FloorLog10OfPowerOfTwo(top_bit) + 1;
   if (magnitude >= detail::DecimalThreshold(k)) ++k;
 
   // Step 2: X = |value| x 10^p from m x (high 2^64 + low), 192 bits, with `point` bits below its
-  // binary point. X < 2^57 and the product is at least m 2^127, so point lies in 70..128.
+  // binary point. X < 2^57 and the product is at least 2^52 x 2^127, so point lies in 123..128; m
+  // shifted up by 128 - point (below 2^58) puts the point between the product's top two words, and
+  // they are X's integer part and its 64 fraction bits as they stand.
   const int p = kSignificantDigits - k;
   const detail::Mantissa128& power = detail::PowerOfTenMantissa(p);
-  const u128 low_product = u128{m} * power.low;
-  const u128 high_product = u128{m} * power.high + static_cast<u64>(low_product >> 64);
   const int point = -(e2 + detail::PowerOfTenBinaryExponent(p));
-  assert(point >= 70 && point <= 128);
-  const int shift = point - 64;  // 6..64: the fraction's 64 bits start this far up the product
-  const u64 integer = static_cast<u64>(high_product >> shift);
-  const u64 below_point =
-      static_cast<u64>((u128{static_cast<u64>(high_product)} << 64 | static_cast<u64>(low_product)) >> shift);
+  assert(point >= 123 && point <= 128);
+  const u64 shifted = m << (128 - point);
+  const u128 low_product = u128{shifted} * power.low;
+  const u128 high_product = u128{shifted} * power.high + static_cast<u64>(low_product >> 64);
+  const u64 integer = static_cast<u64>(high_product >> 64);
+  const u64 below_point = static_cast<u64>(high_product);
 
   // Step 3: round half away from zero on the fraction. The estimate is never above X, and below it by
   // less than 2^-70: at worst it stands at 10^16 - 1 with a fraction close to one, for |value| = 10^(k-1).

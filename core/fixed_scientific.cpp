@@ -54,12 +54,14 @@ Count ClampDecimals(Count decimals) noexcept { return std::min(decimals, kMaxDec
 constexpr int kShortDigits = 32;
 static_assert(1 + 1 + 3 * kShortDigits <= static_cast<int>(kMaxNumberText));
 
-// x / 10^j for x < 2^58 and 1 <= j <= 17 as a multiplication: with l = ceil(log2 10^j) and
-// m = ceil(2^(58+l) / 10^j), m 10^j - 2^(58+l) < 10^j <= 2^l, and then floor(x m / 2^(58+l)) is
-// floor(x / 10^j) for every x below 2^58 (Granlund and Montgomery, theorem 4.2).
+// x / 10^j for x < 2^58 and 1 <= j <= 17 as a multiplication: with l = ceil(log2 10^j),
+// s = 63 + l and m = ceil(2^s / 10^j), m 10^j - 2^s < 10^j <= 2^l <= 2^(s-58), and then
+// floor(x m / 2^s) is floor(x / 10^j) for every x below 2^58 (Granlund and Montgomery, theorem 4.2).
+// m stays below 2^64 since 10^j > 2^(l-1); s >= 67, so the quotient is the product's high word
+// shifted by s - 64, a plain 64-bit shift.
 struct Reciprocal {
   u64 multiplier;
-  int shift;
+  int high_shift;  // s - 64
 };
 constexpr int kDividendBits = 58;
 constexpr std::array<Reciprocal, kSignificantDigits + 1> kReciprocals = [] {
@@ -67,15 +69,22 @@ constexpr std::array<Reciprocal, kSignificantDigits + 1> kReciprocals = [] {
   for (int j = 1; j <= kSignificantDigits; ++j) {
     const u64 divisor = kPowersOfTen[j];
     const int l = static_cast<int>(std::bit_width(divisor - 1));
-    const u128 scale = u128{1} << (kDividendBits + l);
-    table[static_cast<std::size_t>(j)] = {static_cast<u64>((scale + divisor - 1) / divisor), kDividendBits + l};
+    const int s = 63 + l;
+    const u128 scale = u128{1} << s;
+    const u128 multiplier = (scale + divisor - 1) / divisor;
+    // The conditions above, for every entry; a failed one stops the compilation (a throw is not a
+    // constant expression).
+    if (multiplier >> 64 != 0 || multiplier * divisor - scale > u128{1} << (s - kDividendBits) || s < 64) {
+      throw "fixed_scientific: a reciprocal misses its bound";
+    }
+    table[static_cast<std::size_t>(j)] = {static_cast<u64>(multiplier), s - 64};
   }
   return table;
 }();
 u64 DivideByPowerOfTen(u64 x, int j) noexcept {
   assert(x < u64{1} << kDividendBits && j >= 1 && j <= kSignificantDigits);
   const Reciprocal& r = kReciprocals[static_cast<std::size_t>(j)];
-  return static_cast<u64>((u128{x} * r.multiplier) >> r.shift);
+  return static_cast<u64>((u128{x} * r.multiplier) >> 64) >> r.high_shift;
 }
 static_assert(kPowersOfTen[kSignificantDigits] * 3 / 2 < u64{1} << kDividendBits);  // the largest dividend
 
@@ -165,19 +174,33 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
     return out;
   }
 
-  // The 17 digits as an integer, rounded once more at decimals + k places; u, the rounded digit text,
-  // is its 17 digits followed by '0's.
+  // The 17 digits as an integer, rounded once more at decimals + k places: u, the rounded digit text,
+  // is the `places` digits of the quotient (RoundSignificand's, without multiplying back), written as
+  // sixteen digits that end at u[places - 1] (the leading zeros land in the room before u), then '0's.
+  // A carry makes it "1" and zeros; from 17 places on, the 17 digits stand as they are.
   const Decimal17 d = Decimal17Of(value);
   int k = d.exponent;
   const int places = decimals + k;
-  char u[2 * kShortDigits];
-  std::memset(u, '0', sizeof u);
+  constexpr int kSixteen = 16;
+  char area[kSixteen + 2 * kShortDigits];
+  char* const u = area + kSixteen;
+  std::memset(area, '0', sizeof area);
   int u_length = 0;  // when places < 0, u is empty
-  if (places >= 0) {
-    const RoundedSignificand r = RoundSignificand(d.significand, places);
-    if (r.carried) ++k;
-    u_length = places + (r.carried ? 1 : 0);
-    WriteSeventeenDigits(r.significand, u);
+  if (places >= kSignificantDigits) {
+    WriteSeventeenDigits(d.significand, u);
+    u_length = places;
+  } else if (places >= 0) {
+    const int dropped = kSignificantDigits - places;
+    const u64 kept = DivideByPowerOfTen(d.significand + kPowersOfTen[dropped] / 2, dropped);
+    if (kept == kPowersOfTen[places]) {
+      u[0] = '1';
+      ++k;
+      u_length = places + 1;
+    } else {
+      detail::StoreSixteenDigits(u + places - kSixteen, static_cast<std::uint32_t>(kept / 100000000),
+                                 static_cast<std::uint32_t>(kept % 100000000));
+      u_length = places;
+    }
   }
   if (std::max(k, 0) + decimals > kShortDigits) {
     return LayOutFixed(out, d.negative, k, decimals, u_length, [&](char* to, int from, int count) {
@@ -191,8 +214,9 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
   if (k <= 0) {
     *out++ = '0';
     if (decimals == 0) return out;
+    // The zeros go down before the point: stored together, the 33 bytes would become a byte-wise copy.
+    std::memset(out + 1, '0', kShortDigits);
     *out++ = '.';
-    std::memset(out, '0', kShortDigits);
     out += std::min(decimals, -k);
     std::memcpy(out, u, kShortDigits);
     return out + u_length;

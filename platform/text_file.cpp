@@ -121,17 +121,16 @@ void TextFileReader::Close() {
 }
 
 std::string_view TextFileReader::NextLine(std::size_t limit) {
-  // The short path: at least limit + 8 bytes at hand, so the eight-byte loads up to the one that
+  // The short path: at least limit + 16 bytes at hand, so the sixteen-byte loads up to the one that
   // holds byte `limit` stay within them, and a line feed before byte `limit`. No fill is needed then
   // (the slow path fills only with at most `limit` bytes at hand), the line is whole, and what is
   // left to decide is its CR LF and a 0x1A within it.
   const std::size_t available = end_ - begin_;
-  if (available >= 8 && available - 8 >= limit && !ended_) {
+  if (available >= 16 && available - 16 >= limit && !ended_) {
     const char* const from = block_.get() + begin_;
-    for (std::size_t i = 0; i < limit; i += 8) {
-      const std::uint64_t line_feeds = detail::ZeroBytes(detail::LoadEight(from + i) ^ detail::kEachByte * '\n');
-      if (line_feeds == 0) continue;
-      const std::size_t line_feed = i + static_cast<std::size_t>(std::countr_zero(line_feeds)) / 8;
+    for (std::size_t i = 0; i < limit; i += 16) {
+      const std::size_t line_feed = i + detail::FirstOfSixteen(from + i, '\n');
+      if (line_feed == i + 16) continue;
       if (line_feed >= limit || end_of_text_ < begin_ + line_feed + 1) break;
       begin_ += line_feed + 1;
       if (line_feed == 0 || from[line_feed - 1] != '\r') return {from, line_feed + 1};
