@@ -28,7 +28,10 @@ stage() {
 }
 # A sanitizer build still running when the script stops (on a failure) is stopped with it, its whole
 # process group. (A package install is left to finish: stopping dpkg halfway would harm the system.)
-trap '[[ -n ${sanitizer_build:-} ]] && kill -- -"$sanitizer_build" 2>/dev/null; true' EXIT
+stop_sanitizer_build() {
+  if [[ -n ${sanitizer_build:-} ]]; then kill -- -"$sanitizer_build" 2>/dev/null || true; fi
+}
+trap stop_sanitizer_build EXIT
 
 # Waits for the background job $1; on failure prints its log $2 and stops.
 await() {
