@@ -93,16 +93,8 @@ attempt() {
   fi
   echo "typed, clicked the sign bit, stepped up and copied: the clipboard holds explain's lines for 0xBF7FFFFF"
   xdotool key ctrl+q
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  wait_for exited || true
   return 0
 }
 
-for try in 1 2 3; do
-  attempt
-  result=$?
-  stop
-  [[ $result -ne 2 ]] && exit "$result"
-  echo "(start $try went wrong; trying again)"
-done
-echo "FAIL: three starts went wrong"
-exit 1
+run_attempts

@@ -13,6 +13,7 @@ active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 shows() { [[ -n "$(visible "$1")" ]]; }
 gone() { [[ -z "$(visible "$1")" ]]; }
+exited() { ! kill -0 "$pid" 2>/dev/null; }
 # openbox announces itself before it manages windows: maps a probe window and waits for it to show.
 manages_windows() {
   xmessage -name quorvel-probe -timeout 5 probe >/dev/null 2>&1 &
@@ -34,3 +35,18 @@ stop() {
   wm= pid=
 }
 trap stop EXIT
+
+# Runs the caller's `attempt` up to three times and exits with its status. Status 2 means the start went
+# wrong (the X server, the window manager or the window did not come up), which is worth a new start.
+run_attempts() {
+  local try result
+  for try in 1 2 3; do
+    attempt
+    result=$?
+    stop
+    [[ $result -ne 2 ]] && exit "$result"
+    echo "(start $try went wrong; trying again)"
+  done
+  echo "FAIL: three starts went wrong"
+  exit 1
+}
