@@ -42,11 +42,23 @@ await() {
   fi
 }
 
-stage "packages for the build"
-bash scripts/deps.sh --build clang libclang-rt-dev
 jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p build build-fuzz
+
+stage "packages for the build (meanwhile: quorvel-cli, which needs neither Qt nor LLVM)"
+bash scripts/deps.sh --build clang libclang-rt-dev >build/build-packages.log 2>&1 &
+build_packages=$!
+# The compiler and GoogleTest come with the machine: the plain build, configured for now without the
+# windows, compiles the command-line tool while Qt and LLVM install. A machine without them builds
+# nothing here; the build after the install says what is missing.
+if cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON \
+    >build/early-configure.log 2>&1; then
+  cmake --build build -j "$jobs" --target quorvel-cli >build/early-build.log 2>&1 ||
+    { cat build/early-build.log >&2; echo "error: building quorvel-cli failed" >&2; exit 1; }
+fi
+await "$build_packages" build/build-packages.log "installing the packages for the build"
+cat build/build-packages.log
 
 bash scripts/deps.sh clang libclang-rt-dev >build/packages.log 2>&1 &
 packages=$!
@@ -86,7 +98,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 seconds=${QUORVEL_FUZZ_SECONDS:-10}
 if [[ "$seconds" != 0 ]]; then
   stage "fuzzing, ${seconds}s a target"
-  bash scripts/fuzz.sh "$seconds"
+  bash scripts/fuzz.sh --built "$seconds"
 fi
 stage "done"
 echo "== all stages: $((SECONDS - started)) s"
