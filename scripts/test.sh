@@ -4,16 +4,19 @@
 # QUORVEL_FUZZ_SECONDS sets the fuzzing time per target (default 10; 0 skips fuzzing).
 #
 # Two builds, each target compiled once in each, both of the Check type (optimised, but without debug
-# information or link-time optimisation; the tests' own code unoptimised; GoogleTest's and Qt's
-# headers precompiled): the plain one with GCC, and one with clang under the sanitizers, with the
-# code's assertions on, that also holds the fuzz targets, so fuzzing builds nothing more. The
-# sanitizers' pass leaves out the tests labelled "script", which run none of the compiled code, and
-# the package's test, which checks the packaging.
+# information or link-time optimisation; the tests' own code unoptimised; the sources of each Qt target
+# and each test program compiled as one, GoogleTest's headers precompiled): the plain one with GCC,
+# and one with clang under the sanitizers, with the code's assertions on, that also holds the fuzz
+# targets, so fuzzing builds nothing more. The sanitizers' pass runs each test program whole (or in a
+# few shards) rather than once per test, and leaves out the tests labelled "script", which run none
+# of the compiled code, and the package's test, which checks the packaging. The Python references
+# work their answers out in the plain pass and read them back in the sanitizers' pass.
 #
-# Nothing waits that need not: once the packages for the build are in, the packages only the tests
-# need install, and the sanitizer build compiles at a lower priority, while the plain build compiles
-# and its tests run; each is waited for where it is first needed. Each stage's time is printed as it
-# ends (a background job's time is inside the stages it overlaps).
+# Nothing waits that need not: while the packages for the build install, quorvel-cli compiles; once
+# they are in, the packages only the tests need install, and the sanitizer build compiles at a lower
+# priority, while the plain build compiles and its tests run; each is waited for where it is first
+# needed. Each stage's time is printed as it ends (a background job's time is inside the stages it
+# overlaps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,18 +50,23 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p build build-fuzz
 
 stage "packages for the build (meanwhile: quorvel-cli, which needs neither Qt nor LLVM)"
-bash scripts/deps.sh --build clang libclang-rt-dev >build/build-packages.log 2>&1 &
-build_packages=$!
-# The compiler and GoogleTest come with the machine: the plain build, configured for now without the
-# windows, compiles the command-line tool while Qt and LLVM install. A machine without them builds
-# nothing here; the build after the install says what is missing.
-if cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON \
-    >build/early-configure.log 2>&1; then
-  cmake --build build -j "$jobs" --target quorvel-cli >build/early-build.log 2>&1 ||
-    { cat build/early-build.log >&2; echo "error: building quorvel-cli failed" >&2; exit 1; }
+# The references' answers, worked out by the plain pass and read back by the sanitizers' pass.
+export QUORVEL_REFERENCE_CACHE=$PWD/build/reference-answers
+rm -rf "$QUORVEL_REFERENCE_CACHE"
+if ! bash scripts/deps.sh --check --build clang libclang-rt-dev; then
+  bash scripts/deps.sh --build clang libclang-rt-dev >build/build-packages.log 2>&1 &
+  build_packages=$!
+  # The compiler and GoogleTest come with the machine: the plain build, configured for now without
+  # the windows, compiles the command-line tool while Qt and LLVM install. Where they do not, nothing
+  # is built here; the build after the install says what is missing.
+  if cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON \
+      >build/early-configure.log 2>&1; then
+    cmake --build build -j "$jobs" --target quorvel-cli >build/early-build.log 2>&1 ||
+      { cat build/early-build.log >&2; echo "error: building quorvel-cli failed" >&2; exit 1; }
+  fi
+  await "$build_packages" build/build-packages.log "installing the packages for the build"
+  cat build/build-packages.log
 fi
-await "$build_packages" build/build-packages.log "installing the packages for the build"
-cat build/build-packages.log
 
 bash scripts/deps.sh clang libclang-rt-dev >build/packages.log 2>&1 &
 packages=$!
