@@ -29,12 +29,13 @@ stage() {
   stage_started=$now
   echo "== $1"
 }
-# A sanitizer build still running when the script stops (on a failure) is stopped with it, its whole
-# process group. (A package install is left to finish: stopping dpkg halfway would harm the system.)
-stop_sanitizer_build() {
+# A build still running in the background when the script stops (on a failure) is stopped with it, its
+# whole process group. (A package install is left to finish: stopping dpkg halfway would harm the system.)
+stop_background_builds() {
   if [[ -n ${sanitizer_build:-} ]]; then kill -- -"$sanitizer_build" 2>/dev/null || true; fi
+  if [[ -n ${early_build:-} ]]; then kill -- -"$early_build" 2>/dev/null || true; fi
 }
-trap stop_sanitizer_build EXIT
+trap stop_background_builds EXIT
 
 # Waits for the background job $1; on failure prints its log $2 and stops.
 await() {
@@ -57,15 +58,22 @@ if ! bash scripts/deps.sh --check --build clang libclang-rt-dev; then
   bash scripts/deps.sh --build clang libclang-rt-dev >build/build-packages.log 2>&1 &
   build_packages=$!
   # The compiler and GoogleTest come with the machine: the plain build, configured for now without
-  # the windows, compiles the command-line tool while Qt and LLVM install. Where they do not, nothing
-  # is built here; the build after the install says what is missing.
-  if cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON \
-      >build/early-configure.log 2>&1; then
-    cmake --build build -j "$jobs" --target quorvel-cli >build/early-build.log 2>&1 ||
-      { cat build/early-build.log >&2; echo "error: building quorvel-cli failed" >&2; exit 1; }
-  fi
+  # the windows, compiles the command-line tool while Qt and LLVM install, as far as it gets; what is
+  # left then is compiled with the rest, and a failure here is reported by the build after the
+  # install. Where the compiler or GoogleTest is missing, nothing is built here.
+  rm -f build/early-configured
+  setsid bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON &&
+    touch build/early-configured && exec cmake --build build -j "$1" --target quorvel-cli' \
+    early-build "$jobs" >build/early-build.log 2>&1 &
+  early_build=$!
   await "$build_packages" build/build-packages.log "installing the packages for the build"
   cat build/build-packages.log
+  # The configuration is let finish (stopped halfway, it could leave the folder unusable); the
+  # compiles are stopped, and make deletes what it was writing.
+  while kill -0 "$early_build" 2>/dev/null && [[ ! -e build/early-configured ]]; do sleep 0.2; done
+  kill -- -"$early_build" 2>/dev/null || true
+  wait "$early_build" || true
+  early_build=
 fi
 
 bash scripts/deps.sh clang libclang-rt-dev >build/packages.log 2>&1 &
