@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs that are missing. Sourced or run by the other scripts.
-# Usage: deps.sh [--build] [extra package ...]
+# Usage: deps.sh [--check] [--build] [extra package ...]
+#   --check: installs nothing; exits 1 when a package is missing.
 #   --build: only what configuring and compiling need (the test command installs the rest while it
 #   builds, and waits for it before the tests).
 set -euo pipefail
@@ -23,6 +24,11 @@ test_packages=(
   lintian appstream                  # Debian's package checker, the software-centre metadata check
   bash-completion zsh fish           # the shell completions and their test
 )
+check=false
+if [[ "${1:-}" == --check ]]; then
+  check=true
+  shift
+fi
 packages=("${build_packages[@]}")
 if [[ "${1:-}" == --build ]]; then
   shift
@@ -37,6 +43,7 @@ for package in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
+$check && exit 1
 
 echo "Installing missing packages: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then

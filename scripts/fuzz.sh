@@ -5,15 +5,22 @@
 # same way here, so neither builds twice.
 # Usage: fuzz.sh [SECONDS_PER_TARGET=60] [TARGET ...]
 #        fuzz.sh --configure-only     (configures build-fuzz and stops)
+#        fuzz.sh --built SECONDS ...  (build-fuzz is configured and built: runs the targets only)
 # An input that breaks a property is left in build-fuzz/findings/TARGET/; copy it into
 # tests/fuzz/corpus/TARGET/ so the plain replay test keeps checking it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh --build clang libclang-rt-dev
-cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
-  -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
-[[ "${1:-}" == --configure-only ]] && exit 0
+built=false
+if [[ "${1:-}" == --built ]]; then
+  built=true
+  shift
+else
+  bash scripts/deps.sh --build clang libclang-rt-dev
+  cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Check \
+    -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+  [[ "${1:-}" == --configure-only ]] && exit 0
+fi
 
 seconds=${1:-60}
 shift || true
@@ -21,7 +28,7 @@ targets=("$@")
 
 # The targets are listed once, in tests/fuzz/CMakeLists.txt, which writes them out when configured.
 [[ ${#targets[@]} -gt 0 ]] || mapfile -t targets <build-fuzz/tests/fuzz/targets.txt
-cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+$built || cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 # One target's run; its report goes to build-fuzz/TARGET.log, and a finding fails it.
 fuzz() {

@@ -4,16 +4,19 @@
 # QUORVEL_FUZZ_SECONDS sets the fuzzing time per target (default 10; 0 skips fuzzing).
 #
 # Two builds, each target compiled once in each, both of the Check type (optimised, but without debug
-# information or link-time optimisation; the tests' own code unoptimised; GoogleTest's and Qt's
-# headers precompiled): the plain one with GCC, and one with clang under the sanitizers, with the
-# code's assertions on, that also holds the fuzz targets, so fuzzing builds nothing more. The
-# sanitizers' pass leaves out the tests labelled "script", which run none of the compiled code, and
-# the package's test, which checks the packaging.
+# information or link-time optimisation; the tests' own code unoptimised; the sources of each Qt target
+# and each test program compiled as one, GoogleTest's headers precompiled): the plain one with GCC,
+# and one with clang under the sanitizers, with the code's assertions on, that also holds the fuzz
+# targets, so fuzzing builds nothing more. The sanitizers' pass runs each test program whole (or in a
+# few shards) rather than once per test, and leaves out the tests labelled "script", which run none
+# of the compiled code, and the package's test, which checks the packaging. The Python references
+# work their answers out in the plain pass and read them back in the sanitizers' pass.
 #
-# Nothing waits that need not: once the packages for the build are in, the packages only the tests
-# need install, and the sanitizer build compiles at a lower priority, while the plain build compiles
-# and its tests run; each is waited for where it is first needed. Each stage's time is printed as it
-# ends (a background job's time is inside the stages it overlaps).
+# Nothing waits that need not: while the packages for the build install, quorvel-cli compiles; once
+# they are in, the packages only the tests need install, and the sanitizer build compiles at a lower
+# priority, while the plain build compiles and its tests run; each is waited for where it is first
+# needed. Each stage's time is printed as it ends (a background job's time is inside the stages it
+# overlaps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,12 +29,13 @@ stage() {
   stage_started=$now
   echo "== $1"
 }
-# A sanitizer build still running when the script stops (on a failure) is stopped with it, its whole
-# process group. (A package install is left to finish: stopping dpkg halfway would harm the system.)
-stop_sanitizer_build() {
+# A build still running in the background when the script stops (on a failure) is stopped with it, its
+# whole process group. (A package install is left to finish: stopping dpkg halfway would harm the system.)
+stop_background_builds() {
   if [[ -n ${sanitizer_build:-} ]]; then kill -- -"$sanitizer_build" 2>/dev/null || true; fi
+  if [[ -n ${early_build:-} ]]; then kill -- -"$early_build" 2>/dev/null || true; fi
 }
-trap stop_sanitizer_build EXIT
+trap stop_background_builds EXIT
 
 # Waits for the background job $1; on failure prints its log $2 and stops.
 await() {
@@ -42,11 +46,35 @@ await() {
   fi
 }
 
-stage "packages for the build"
-bash scripts/deps.sh --build clang libclang-rt-dev
 jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p build build-fuzz
+
+stage "packages for the build (meanwhile: quorvel-cli, which needs neither Qt nor LLVM)"
+# The references' answers, worked out by the plain pass and read back by the sanitizers' pass.
+export QUORVEL_REFERENCE_CACHE=$PWD/build/reference-answers
+rm -rf "$QUORVEL_REFERENCE_CACHE"
+if ! bash scripts/deps.sh --check --build clang libclang-rt-dev; then
+  bash scripts/deps.sh --build clang libclang-rt-dev >build/build-packages.log 2>&1 &
+  build_packages=$!
+  # The compiler and GoogleTest come with the machine: the plain build, configured for now without
+  # the windows, compiles the command-line tool while Qt and LLVM install, as far as it gets; what is
+  # left then is compiled with the rest, and a failure here is reported by the build after the
+  # install. Where the compiler or GoogleTest is missing, nothing is built here.
+  rm -f build/early-configured
+  setsid bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON &&
+    touch build/early-configured && exec cmake --build build -j "$1" --target quorvel-cli' \
+    early-build "$jobs" >build/early-build.log 2>&1 &
+  early_build=$!
+  await "$build_packages" build/build-packages.log "installing the packages for the build"
+  cat build/build-packages.log
+  # The configuration is let finish (stopped halfway, it could leave the folder unusable); the
+  # compiles are stopped, and make deletes what it was writing.
+  while kill -0 "$early_build" 2>/dev/null && [[ ! -e build/early-configured ]]; do sleep 0.2; done
+  kill -- -"$early_build" 2>/dev/null || true
+  wait "$early_build" || true
+  early_build=
+fi
 
 bash scripts/deps.sh clang libclang-rt-dev >build/packages.log 2>&1 &
 packages=$!
@@ -86,7 +114,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 seconds=${QUORVEL_FUZZ_SECONDS:-10}
 if [[ "$seconds" != 0 ]]; then
   stage "fuzzing, ${seconds}s a target"
-  bash scripts/fuzz.sh "$seconds"
+  bash scripts/fuzz.sh --built "$seconds"
 fi
 stage "done"
 echo "== all stages: $((SECONDS - started)) s"

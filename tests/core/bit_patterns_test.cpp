@@ -8,13 +8,14 @@
 #include <random>
 #include <string>
 
+#include "tests/support/bit_casts.h"
 #include "tests/support/reference_narrowing.h"
 
 namespace quorvel {
 namespace {
 
-double FromPattern(std::uint64_t pattern) { return std::bit_cast<double>(pattern); }
-std::uint64_t Pattern(double value) { return std::bit_cast<std::uint64_t>(value); }
+using test::FromPattern;
+using test::Pattern;
 
 TEST(NarrowToSingle, RoundsOnceToNearestEven) {
   const struct {

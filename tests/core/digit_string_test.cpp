@@ -11,11 +11,12 @@
 
 #include "core/bit_patterns.h"
 #include "core/digit_string.h"
+#include "tests/support/bit_casts.h"
 
 namespace quorvel {
 namespace {
 
-double FromPattern(std::uint64_t pattern) { return std::bit_cast<double>(pattern); }
+using test::FromPattern;
 
 std::string Describe(const DigitString& d) {
   return (d.negative ? "-0." : "0.") + std::string(d.text()) + "e" + std::to_string(d.exponent);

@@ -15,12 +15,13 @@
 #include "core/bit_patterns.h"
 #include "core/digit_string.h"
 #include "tests/support/reference_printing.h"
+#include "tests/support/bit_casts.h"
 
 namespace quorvel {
 namespace {
 
-std::uint64_t Pattern(double value) { return std::bit_cast<std::uint64_t>(value); }
-double FromPattern(std::uint64_t pattern) { return std::bit_cast<double>(pattern); }
+using test::Pattern;
+using test::FromPattern;
 
 // ---------------------------------------------------------------------------------------------------
 // ParseDecimal

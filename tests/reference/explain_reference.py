@@ -15,9 +15,13 @@ program.
 Usage: explain_reference.py PATH/TO/quorvel-cli [CASES_PER_FORMAT=60] [SEED] [--shard I/N]
 With --shard, only the formats of shard I of N are checked (the checks that take no format in shard 0
 only), so that N runs side by side cover everything once.
+With QUORVEL_REFERENCE_CACHE naming a folder, the reference's answers are kept there and read back by a
+later run of the same script on the same cases (see Answers).
 """
 import decimal
+import hashlib
 import json
+import os
 import random
 import subprocess
 import sys
@@ -553,6 +557,50 @@ def formats_of_shard(shard, shards):
     return [f for f in FORMATS if owner[f.name] == shard]
 
 
+class Answers:
+    """The reference's answers in the order the checks ask for them, each under the check's label.
+
+    Most of a run's time goes into working them out, and the test command checks two builds against the
+    same cases. With QUORVEL_REFERENCE_CACHE set, a run keeps its answers in that folder under a name
+    made of this script's text and the arguments that choose the cases; a later run with both the same
+    reads them back instead. A label out of step with the kept ones (which only a change to the script
+    could cause, and its text is in the name) stops the reading back: from there on, answers are worked
+    out again."""
+
+    def __init__(self, case_arguments):
+        self.given, self.kept, self.path = [], None, None
+        folder = os.environ.get("QUORVEL_REFERENCE_CACHE")
+        if folder:
+            with open(__file__, "rb") as script:
+                name = hashlib.sha256(script.read() + repr(case_arguments).encode()).hexdigest()[:32]
+            self.path = os.path.join(folder, f"explain-{name}.json")
+            try:
+                with open(self.path, encoding="utf-8") as kept:
+                    self.kept = json.load(kept)
+            except FileNotFoundError:
+                pass
+
+    def get(self, label, work_out):
+        at = len(self.given)
+        if self.kept is not None and at < len(self.kept) and self.kept[at][0] == label:
+            answer = self.kept[at][1]
+        else:
+            self.kept = None
+            answer = work_out()
+        self.given.append([label, answer])
+        return answer
+
+    def keep(self):
+        """Writes the answers for a later run, whole or not at all (a new file renamed into place)."""
+        if self.path is None or self.kept is not None:
+            return
+        os.makedirs(os.path.dirname(self.path), exist_ok=True)
+        partial = f"{self.path}.{os.getpid()}"
+        with open(partial, "w", encoding="utf-8") as out:
+            json.dump(self.given, out)
+        os.replace(partial, self.path)
+
+
 def main():
     args = sys.argv[1:]
     shard, shards = 0, 1
@@ -565,6 +613,7 @@ def main():
     seed = int(args[2]) if len(args) > 2 else 20261216
     rng = random.Random(seed)
     mine = formats_of_shard(shard, shards)
+    answers = Answers((count, seed, shard, shards))
     failures, checked = [], 0
 
     def compare(label, got, want):
@@ -584,27 +633,31 @@ def main():
             patterns = [random_pattern(rng, f) for _ in range(max(1, count // 4))]
             lines = ["0x" + hexd(reorder(f, p, order) if f.nbytes else p, f.hexdigits) for p in patterns]
             for p, line, row in zip(patterns, lines, run(cli, ["--format", f.name, "--byte-order", order], lines)):
-                compare(f"{f.name} {order} {line}", row, expected_row(f, line, p, None, None))
+                label = f"{f.name} {order} {line}"
+                compare(label, row, answers.get(label, lambda: expected_row(f, line, p, None, None)))
         # Decimals, in every mode, and saturating.
         texts = [random_decimal(rng, f) for _ in range(count)]
         for mode, saturate in [(m, False) for m in MODES] + [("nearest-even", True)]:
             args = ["--format", f.name, "--rounding", mode] + (["--saturate"] if saturate else [])
             for text, row in zip(texts, run(cli, args, texts, refusals=not f.nans)):
-                decimal = parse_decimal(text)
-                converted = convert(f, decimal, mode, saturate)
                 label = f"{f.name} {mode}{' saturating' if saturate else ''} {text!r}"
-                if converted is None:
-                    compare(label, row, ["not representable"])
-                    continue
-                pattern, rounding = converted
-                compare(label, row, expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
+
+                def work_out():
+                    decimal = parse_decimal(text)
+                    converted = convert(f, decimal, mode, saturate)
+                    if converted is None:
+                        return ["not representable"]
+                    pattern, rounding = converted
+                    return expected_row(f, text.replace("\t", " "), pattern, rounding, decimal)
+                compare(label, row, answers.get(label, work_out))
 
     # Every pattern of every format of at most 8 bits.
     for f in mine:
         if f.bits <= 8:
             lines = ["0x" + hexd(p, f.hexdigits) for p in range(2 ** f.bits)]
             for p, line, row in zip(range(2 ** f.bits), lines, run(cli, ["--format", f.name], lines)):
-                compare(f"{f.name} {line}", row, expected_row(f, line, p, None, None))
+                label = f"{f.name} {line}"
+                compare(label, row, answers.get(label, lambda: expected_row(f, line, p, None, None)))
 
     # The checks that take no format: in the first shard only, with their own random cases.
     if shard == 0:
@@ -639,18 +692,19 @@ def main():
             for _ in range(max(1, count // 4)):
                 p = random_pattern(rng, f)
                 lines.append("0X" + hexd(p, digits))
-                wants.append(expected_row(f, lines[-1], p, None, None))
+                wants.append(answers.get(f"default {lines[-1]}", lambda: expected_row(f, lines[-1], p, None, None)))
         f = BY_NAME["binary64"]
         for _ in range(max(1, count // 4)):
             text = random_decimal(rng, f)
             decimal = parse_decimal(text)
             if decimal[0] == "number":
-                pattern, rounding = round_to(f, decimal[1], abs(decimal[2]))
                 lines.append(text)
-                wants.append(expected_row(f, text.replace("\t", " "), pattern, rounding, decimal))
+                wants.append(answers.get(f"default {text!r}", lambda: expected_row(
+                    f, text.replace("\t", " "), *round_to(f, decimal[1], abs(decimal[2])), decimal)))
         for line, row, want in zip(lines, run(cli, [], lines), wants):
             compare(f"default {line!r}", row, want)
 
+    answers.keep()
     for line in failures[:20]:
         print(line)
     print(f"{checked - len(failures)} passed, {len(failures)} failed")

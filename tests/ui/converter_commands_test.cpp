@@ -20,34 +20,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/converter_fields.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/converter_dlg.h"
 #include "ui/resource.h"
 
 namespace {
 
+using quorvel::test::EditOf;
 using quorvel::test::FakeServices;
 using quorvel::test::RunModal;
+using quorvel::test::TextField;
+using quorvel::test::kTextFields;
 
 // Control ID -> text.
 using Texts = std::map<int, std::string>;
-
-struct Field {
-  int control;
-  CString CConverterDlg::*member;
-  const char* initial;
-};
-const Field kFields[] = {
-    {IDC_EDIT_FLOAT, &CConverterDlg::m_strFloat, "-314.15926"},
-    {IDC_EDIT_SINGLE_HEX, &CConverterDlg::m_strSingleHex, "C39D1463"},
-    {IDC_EDIT_DOUBLE_HEX, &CConverterDlg::m_strDoubleHex, "C073A28C5436B8FA"},
-    {IDC_EDIT_DECIMALS, &CConverterDlg::m_strDecimals, "9"},
-    {IDC_EDIT_SCIENTIFIC, &CConverterDlg::m_strScientific, "-3.141593E+002"},
-    {IDC_EDIT_FILE_PATH, &CConverterDlg::m_strFilePath, "./aaa.txt"},
-    {IDC_EDIT_MACHINE_CODE, &CConverterDlg::m_strMachineCode, "F2341234"},
-    {IDC_EDIT_SIGNED_INT, &CConverterDlg::m_strSignedInt, "-231468492"},
-    {IDC_EDIT_UNSIGNED_INT, &CConverterDlg::m_strUnsignedInt, "4063498804"},
-};
 
 // `base` with every entry of `over` put in.
 Texts Overlay(Texts base, const Texts& over) {
@@ -57,11 +44,9 @@ Texts Overlay(Texts base, const Texts& over) {
 
 Texts Initial() {
   Texts texts;
-  for (const Field& f : kFields) texts[f.control] = f.initial;
+  for (const TextField& f : kTextFields) texts[f.control] = f.initial;
   return texts;
 }
-
-QLineEdit* EditOf(const CWnd& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.GetControl(id)); }
 
 void Type(const CWnd& dialog, const Texts& typed) {
   for (const auto& [control, text] : typed) EditOf(dialog, control)->setText(QString::fromStdString(text));
@@ -71,13 +56,13 @@ void Click(const CWnd& dialog, int button) { qobject_cast<QAbstractButton*>(dial
 
 Texts Shown(const CWnd& dialog) {
   Texts texts;
-  for (const Field& f : kFields) texts[f.control] = EditOf(dialog, f.control)->text().toStdString();
+  for (const TextField& f : kTextFields) texts[f.control] = EditOf(dialog, f.control)->text().toStdString();
   return texts;
 }
 
 Texts Held(const CConverterDlg& dialog) {
   Texts texts;
-  for (const Field& f : kFields) texts[f.control] = dialog.*f.member;
+  for (const TextField& f : kTextFields) texts[f.control] = dialog.*f.member;
   return texts;
 }
 

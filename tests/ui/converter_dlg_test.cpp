@@ -14,45 +14,30 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/converter_fields.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/converter_dlg.h"
 #include "ui/resource.h"
 
 namespace {
 
+using quorvel::test::EditOf;
 using quorvel::test::FocusId;
 using quorvel::test::kLeftOpen;
 using quorvel::test::PressKey;
 using quorvel::test::RunModal;
+using quorvel::test::TextField;
+using quorvel::test::kTextFields;
 
-QLineEdit* EditOf(const CWnd& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.GetControl(id)); }
 QAbstractButton* ButtonOf(const CWnd& dialog, int id) {
   return qobject_cast<QAbstractButton*>(dialog.GetControl(id));
 }
-
-// Every text field with its control and its first value.
-struct FieldCase {
-  CString CConverterDlg::*field;
-  int control;
-  const char* initial;
-};
-const FieldCase kFields[] = {
-    {&CConverterDlg::m_strFloat, IDC_EDIT_FLOAT, "-314.15926"},
-    {&CConverterDlg::m_strSingleHex, IDC_EDIT_SINGLE_HEX, "C39D1463"},
-    {&CConverterDlg::m_strDoubleHex, IDC_EDIT_DOUBLE_HEX, "C073A28C5436B8FA"},
-    {&CConverterDlg::m_strDecimals, IDC_EDIT_DECIMALS, "9"},
-    {&CConverterDlg::m_strScientific, IDC_EDIT_SCIENTIFIC, "-3.141593E+002"},
-    {&CConverterDlg::m_strFilePath, IDC_EDIT_FILE_PATH, "./aaa.txt"},
-    {&CConverterDlg::m_strMachineCode, IDC_EDIT_MACHINE_CODE, "F2341234"},
-    {&CConverterDlg::m_strSignedInt, IDC_EDIT_SIGNED_INT, "-231468492"},
-    {&CConverterDlg::m_strUnsignedInt, IDC_EDIT_UNSIGNED_INT, "4063498804"},
-};
 
 // --- Form --------------------------------------------------------------------------------------------
 
 TEST(ConverterDlgForm, ConstructionGivesTheFirstValuesAndNoWindow) {
   CConverterDlg dialog;
-  for (const FieldCase& f : kFields) EXPECT_EQ(dialog.*f.field, f.initial) << "control " << f.control;
+  for (const TextField& f : kTextFields) EXPECT_EQ(dialog.*f.member, f.initial) << "control " << f.control;
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
   EXPECT_EQ(dialog.m_btnSingle.GetSafeHwnd(), nullptr);
   EXPECT_EQ(dialog.m_btnDouble.GetSafeHwnd(), nullptr);
@@ -69,7 +54,7 @@ TEST(ConverterDlgForm, OpensWithFieldsShownSingleSelectedPrecisionZeroAndFocusOn
   bool attached = false;
   bool hasIcon = false;
   RunModal(dialog, [&] {
-    for (const FieldCase& f : kFields) shown.push_back(EditOf(dialog, f.control)->text().toStdString());
+    for (const TextField& f : kTextFields) shown.push_back(EditOf(dialog, f.control)->text().toStdString());
     singleChecked = ButtonOf(dialog, IDC_RADIO_SINGLE)->isChecked();
     doubleChecked = ButtonOf(dialog, IDC_RADIO_DOUBLE)->isChecked();
     precision = dialog.m_nPrecision;
@@ -78,8 +63,8 @@ TEST(ConverterDlgForm, OpensWithFieldsShownSingleSelectedPrecisionZeroAndFocusOn
                dialog.m_btnDouble.GetSafeHwnd() == dialog.GetControl(IDC_RADIO_DOUBLE);
     hasIcon = !dialog.GetSafeHwnd()->windowIcon().isNull();
   });
-  ASSERT_EQ(shown.size(), std::size(kFields));
-  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], kFields[i].initial);
+  ASSERT_EQ(shown.size(), std::size(kTextFields));
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], kTextFields[i].initial);
   EXPECT_TRUE(singleChecked);
   EXPECT_FALSE(doubleChecked);
   EXPECT_EQ(precision, 0);
@@ -102,16 +87,16 @@ TEST(ConverterDlgForm, UpdateDataCoversAllNineFieldsBothWays) {
   std::vector<std::string> copiedIn;
   std::vector<std::string> writtenOut;
   RunModal(dialog, [&] {
-    for (const FieldCase& f : kFields) EditOf(dialog, f.control)->setText(QString::number(f.control));
+    for (const TextField& f : kTextFields) EditOf(dialog, f.control)->setText(QString::number(f.control));
     dialog.UpdateData(TRUE);
-    for (const FieldCase& f : kFields) copiedIn.push_back(dialog.*f.field);
-    for (const FieldCase& f : kFields) dialog.*f.field = "out " + std::to_string(f.control);
+    for (const TextField& f : kTextFields) copiedIn.push_back(dialog.*f.member);
+    for (const TextField& f : kTextFields) dialog.*f.member = "out " + std::to_string(f.control);
     dialog.UpdateData(FALSE);
-    for (const FieldCase& f : kFields) writtenOut.push_back(EditOf(dialog, f.control)->text().toStdString());
+    for (const TextField& f : kTextFields) writtenOut.push_back(EditOf(dialog, f.control)->text().toStdString());
   });
-  for (std::size_t i = 0; i < std::size(kFields); ++i) {
-    EXPECT_EQ(copiedIn.at(i), std::to_string(kFields[i].control));
-    EXPECT_EQ(writtenOut.at(i), "out " + std::to_string(kFields[i].control));
+  for (std::size_t i = 0; i < std::size(kTextFields); ++i) {
+    EXPECT_EQ(copiedIn.at(i), std::to_string(kTextFields[i].control));
+    EXPECT_EQ(writtenOut.at(i), "out " + std::to_string(kTextFields[i].control));
   }
 }
 

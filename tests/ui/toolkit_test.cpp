@@ -25,6 +25,7 @@
 
 namespace {
 
+using quorvel::test::EditOf;
 using quorvel::test::FakeServices;
 using quorvel::test::FocusId;
 using quorvel::test::kLeftOpen;
@@ -223,8 +224,6 @@ class CountingDlg : public CDialog {
 };
 const MessageMapEntry CountingDlg::messageEntries[] = {OnBnClicked(kButton, &CountingDlg::OnCount)};
 const MessageMap CountingDlg::messageMap{&CDialog::messageMap, messageEntries};
-
-QLineEdit* EditOf(const CWnd& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.GetControl(id)); }
 
 TEST_F(CDialogTest, DoModalWithoutTemplateFailsWithMinusOne) {
   CDialog dialog(4242);

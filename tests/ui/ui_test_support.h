@@ -2,6 +2,7 @@
 // no test can hang on a window), key presses, and the fake services of every test.
 #pragma once
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -43,6 +44,9 @@ auto RunWithScript(Start start, const std::function<CDialog*()>& dialog, const s
 inline INT_PTR RunModal(CDialog& dialog, const std::function<void()>& script) {
   return RunWithScript([&dialog] { return dialog.DoModal(); }, [&dialog] { return &dialog; }, script);
 }
+
+// The edit control with the ID `id` in the dialog.
+inline QLineEdit* EditOf(const CWnd& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.GetControl(id)); }
 
 // The widget with the keyboard focus inside the dialog's window.
 inline QWidget* FocusOf(const CWnd& dialog) { return dialog.GetSafeHwnd()->focusWidget(); }
