@@ -92,13 +92,15 @@ void TextFileReader::Close() {
 [[gnu::noinline]] void TextFileReader::Fill(std::size_t count) {
   count = std::min(count, kBlockSize);
   if (end_ - begin_ >= count || file_ended_) return;
+  // A whole line is enough: the bytes after it may never come (a pipe) or may fail to come. Looked
+  // for before the bytes move: the last lines of a block come here one by one.
+  if (std::memchr(block_.get() + begin_, '\n', end_ - begin_) != nullptr) return;
   std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
   if (end_of_text_ != kNone) end_of_text_ -= begin_;
   end_ -= begin_;
   begin_ = 0;
-  std::size_t scanned = 0;
+  std::size_t scanned = end_;
   while (end_ < count && !file_ended_) {
-    // A whole line is enough: the bytes after it may never come (a pipe) or may fail to come.
     if (std::memchr(block_.get() + scanned, '\n', end_ - scanned) != nullptr) return;
     scanned = end_;
     const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kBlockSize - end_);
