@@ -95,7 +95,9 @@ static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
 template <BatchDirection kDirection>
 [[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
   if constexpr (kDirection == BatchDirection::kFloatToHex) {
-    const DecimalPatterns p = PatternsOfDecimal(uncut);
+    // A line with its line feed has the reader's slack after it, which the line parse may read.
+    static_assert(platform::TextFileReader::kLineSlack >= 8);
+    const DecimalPatterns p = uncut.back() == '\n' ? PatternsOfDecimalLine(uncut) : PatternsOfDecimal(uncut);
     out = AppendShort(out, kSeparator);
     out = FormatFixedTo(out, p.value, decimals);
     out = AppendShort(out, kSeparator);

@@ -7,6 +7,11 @@ DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept {
   return {value, DoubleToBits(value), SingleToBits(NarrowToSingle(value))};
 }
 
+DecimalPatterns PatternsOfDecimalLine(std::string_view line) noexcept {
+  const double value = ParseDecimalLine(line);
+  return {value, DoubleToBits(value), SingleToBits(NarrowToSingle(value))};
+}
+
 double ValueOfSingleHex(std::string_view hex_text) noexcept {
   return WidenToDouble(BitsToSingle(ParseHex32(hex_text)));
 }
