@@ -125,10 +125,13 @@ inline std::optional<std::uint64_t> SixteenHexDigits(const char* p) noexcept {
 #endif
 }
 
-// Whether all eight bytes are '0'..'9': each byte's high nibble is 3, and adding 6 keeps it 3.
+// Whether all eight bytes are '0'..'9': no byte's top bit is set after adding 0x46 (which takes bytes
+// above '9' to 0x80 and up) or after subtracting '0' (which wraps bytes below it). Carries and borrows
+// between bytes cannot hide a byte that is not a digit: the lowest such byte gets none from below,
+// and sets its top bit in one of the two (bytes from 0xBA up, which carry out of the sum, in the
+// difference).
 constexpr bool AllDigits(std::uint64_t chunk) noexcept {
-  return ((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-         0x3333333333333333;
+  return (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & kHighBits) == 0;
 }
 
 // The value of eight digit bytes, first digit first: pairs of digits first (byte i becomes

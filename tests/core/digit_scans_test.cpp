@@ -1,5 +1,6 @@
 // The word-at-a-time digit scans against their plain definitions: the sixteen-digit hex read behind
-// SplitWideHex, and the digit bytes behind WriteSeventeenDigits. Built twice, with and without SSE2.
+// SplitWideHex, the digit bytes behind WriteSeventeenDigits, and the test of eight decimal digits
+// behind the decimal scans. Built twice, with and without SSE2.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/bit_patterns.h"
+#include "core/byte_scans.h"
 #include "core/digit_string.h"
 #include "core/number_text.h"
 
@@ -41,6 +43,35 @@ TEST(WriteSeventeenDigits, EveryFourDigitGroupAndTheEnds) {
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t value = 10'000'000'000'000'000 + random() % 90'000'000'000'000'000;
     ASSERT_EQ(Written(value), SeventeenDigits(value)) << value;
+  }
+}
+
+// AllDigits, the test of a word of eight text bytes, against its plain definition: every byte value
+// in every place of a word of digits, and words with two bytes changed (a carry or a borrow out of
+// one byte must not hide the other).
+TEST(AllDigits, EveryByteInEveryPlace) {
+  const auto plain = [](std::uint64_t chunk) {
+    for (int i = 0; i < 8; ++i) {
+      const auto byte = static_cast<unsigned>(chunk >> (8 * i) & 0xFF);
+      if (byte < '0' || byte > '9') return false;
+    }
+    return true;
+  };
+  std::mt19937_64 random(8);
+  for (const std::uint64_t digits : {0x3030303030303030ull, 0x3939393939393939ull, 0x3132333435363738ull}) {
+    for (int at = 0; at < 8; ++at) {
+      for (std::uint64_t byte = 0; byte < 256; ++byte) {
+        const std::uint64_t chunk = (digits & ~(std::uint64_t{0xFF} << (8 * at))) | byte << (8 * at);
+        ASSERT_EQ(detail::AllDigits(chunk), plain(chunk)) << std::hex << chunk;
+        const int other = static_cast<int>(random() % 8);
+        const std::uint64_t twice = (chunk & ~(std::uint64_t{0xFF} << (8 * other))) | (random() & 0xFF) << (8 * other);
+        ASSERT_EQ(detail::AllDigits(twice), plain(twice)) << std::hex << twice;
+      }
+    }
+  }
+  for (int i = 0; i < 1000000; ++i) {
+    const std::uint64_t chunk = random();
+    ASSERT_EQ(detail::AllDigits(chunk), plain(chunk)) << std::hex << chunk;
   }
 }
 
