@@ -42,6 +42,16 @@ std::int64_t ReadExponent(const char* p, const char* end) noexcept {
   return {p, w};
 }
 
+// The same for the integer digits, mostly few: the first four one by one, before any word is tested.
+[[gnu::always_inline]] inline Accumulated AccumulateLineIntegerDigits(const char* p, u64 w) noexcept {
+  for (int i = 0; i < 4; ++i, ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit >= 10) return {p, w};
+    w = w * 10 + digit;
+  }
+  return AccumulateLineDigits(p, w);
+}
+
 // ReadExponent for a mantissa that ends at p, before the line feed that ends the text.
 std::int64_t ReadLineExponent(const char* p) noexcept {
   const unsigned lower = static_cast<unsigned char>(*p) | 0x20u;
@@ -66,7 +76,7 @@ ScannedLine ScanDecimalLine(std::string_view line) noexcept {
     if (*p == '+' || *p == '-') scanned.negative = *p++ == '-';
   }
   const char* const integer_begin = p;
-  Accumulated accumulated = AccumulateLineDigits(p, 0);
+  Accumulated accumulated = AccumulateLineIntegerDigits(p, 0);
   const char* const integer_end = accumulated.end;
   const char* fraction_begin = integer_end;
   if (*integer_end == '.') {
