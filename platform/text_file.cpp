@@ -48,7 +48,7 @@ bool TextFileReader::Adopt(int fd) {
   Close();
   error_ = 0;
   ended_ = file_ended_ = false;
-  begin_ = end_ = 0;
+  begin_ = end_ = quick_end_ = 0;
   end_of_text_ = kNone;
   consumed_ = size_ = 0;
   fd_ = fd;
@@ -123,17 +123,16 @@ void TextFileReader::Close() {
 }
 
 std::string_view TextFileReader::NextLine(std::size_t limit) {
-  // The short path: at least limit + 16 bytes at hand, so the sixteen-byte loads up to the one that
-  // holds byte `limit` stay within them, and a line feed before byte `limit`. No fill is needed then
-  // (the slow path fills only with at most `limit` bytes at hand), the line is whole, and what is
-  // left to decide is its CR LF and a 0x1A within it.
-  const std::size_t available = end_ - begin_;
-  if (available >= 16 && available - 16 >= limit && !ended_) {
+  // The short path: at least limit + 16 bytes at hand before any 0x1A, so the sixteen-byte loads up
+  // to the one that holds byte `limit` stay within them, and a line feed before byte `limit`. No fill
+  // is needed then (the slow path fills only with at most `limit` bytes at hand), the line is whole
+  // and holds no 0x1A, and what is left to decide is its CR LF.
+  if (quick_end_ >= begin_ + limit + 16) {
     const char* const from = block_.get() + begin_;
     for (std::size_t i = 0; i < limit; i += 16) {
       const std::size_t line_feed = i + detail::FirstOfSixteen(from + i, '\n');
       if (line_feed == i + 16) continue;
-      if (line_feed >= limit || end_of_text_ < begin_ + line_feed + 1) break;
+      if (line_feed >= limit) break;
       begin_ += line_feed + 1;
       if (line_feed == 0 || from[line_feed - 1] != '\r') return {from, line_feed + 1};
       block_[begin_ - 2] = '\n';  // the CR's place: the line ends in a single LF
@@ -144,6 +143,12 @@ std::string_view TextFileReader::NextLine(std::size_t limit) {
 }
 
 [[gnu::noinline]] std::string_view TextFileReader::NextLineSlowly(std::size_t limit) {
+  const std::string_view line = TakeLineSlowly(limit);
+  quick_end_ = ended_ ? 0 : std::min(end_, end_of_text_);
+  return line;
+}
+
+std::string_view TextFileReader::TakeLineSlowly(std::size_t limit) {
   if (ended_ || limit == 0) return {};
   // The line, and the LF after a CR at its limit: CR LF reads as one byte.
   if (end_ - begin_ <= limit && !file_ended_) Fill(limit + 1);

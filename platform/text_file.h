@@ -75,8 +75,10 @@ class TextFileReader {
   // Makes at least `count` unread bytes, or a whole line, available unless the file ends or fails first.
   void Fill(std::size_t count);
   // NextLine for every case that its short path leaves: a line feed not within the limit or not yet
-  // read, the end of the input, a failure, a byte 0x1A.
+  // read, the end of the input, a failure, a byte 0x1A. It takes the line, then sets quick_end_ for
+  // the next call.
   std::string_view NextLineSlowly(std::size_t limit);
+  std::string_view TakeLineSlowly(std::size_t limit);
 
   int fd_ = -1;
   int error_ = 0;
@@ -87,6 +89,9 @@ class TextFileReader {
   std::size_t end_ = 0;
   static constexpr std::size_t kNone = ~std::size_t{0};
   std::size_t end_of_text_ = kNone;  // where in the block the first byte 0x1A stands, if it came
+  // Where the bytes NextLine's short path may take lines from end: the block's end or the first 0x1A,
+  // 0 once the input has ended. Only the slow path moves it.
+  std::size_t quick_end_ = 0;
   std::uint64_t consumed_ = 0;       // bytes read from the file into the block
   std::uint64_t size_ = 0;
 };

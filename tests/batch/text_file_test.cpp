@@ -126,6 +126,11 @@ TEST(TextFileReader, LineEndsWithMoreInputBehind) {
       {"0x1A right before the line feed", "ab\x1A\n", {"ab"}, true},
       {"0x1A at the start of a line", "ab\n\x1A" "cd\n", {"ab\n"}, true},
       {"a CR before 0x1A stays", "ab\r\x1A\n", {"ab\r"}, true},
+      {"0x1A after many lines taken the short way", more + "ab\x1A" "cd\n", [&] {
+         std::vector<std::string> reads = more_reads;
+         reads.push_back("ab");
+         return reads;
+       }(), true},
       {"1022 bytes and a line feed: one read", a1021 + "x\n", {a1021 + "x\n"}, false},
       {"1023 bytes and a line feed: two reads", c1023 + "\n", {c1023, "\n"}, false},
       {"1022 bytes and CR LF: one read", b1022 + "\r\n", {b1022 + "\n"}, false},
