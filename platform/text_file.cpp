@@ -202,6 +202,7 @@ bool TextFileWriter::Create(const char* path) {
   written_ = 0;
   fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) error_ = errno;
+  SettleRoom();
   return fd_ >= 0;
 }
 
@@ -212,6 +213,7 @@ bool TextFileWriter::OpenStandardOutput() {
   written_ = 0;
   fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (fd_ < 0) error_ = errno;
+  SettleRoom();
   return fd_ >= 0;
 }
 
@@ -220,7 +222,11 @@ bool TextFileWriter::IsSameFileAs(int fd) const {
   return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(fd, &other) == 0 && OneFile(mine, other);
 }
 
-char* TextFileWriter::Reserve(std::size_t most) {
+static_assert(TextFileWriter::kMostReserved == kBlockSize);
+
+void TextFileWriter::SettleRoom() { open_room_ = error_ == 0 ? kBlockSize + 1 : 0; }
+
+char* TextFileWriter::ReserveSlowly(std::size_t most) {
   if (error_ != 0 || most > kBlockSize) return nullptr;
   if (kBlockSize - used_ < most && !Flush()) return nullptr;
   return block_.get() + used_;
@@ -268,6 +274,7 @@ bool TextFileWriter::Flush() {
     }
   }
   used_ = 0;
+  SettleRoom();
   return error_ == 0;
 }
 
@@ -277,6 +284,7 @@ bool TextFileWriter::Close() {
   // A network or quota-checked file system may report a lost write only here.
   // (EINTR from close still closes the descriptor on Linux and loses nothing.)
   if (::close(fd_) != 0 && errno != EINTR && error_ == 0) error_ = errno;
+  SettleRoom();
   fd_ = -1;
   return flushed && error_ == 0;
 }

@@ -123,8 +123,12 @@ class TextFileWriter {
   // The fast way for a caller that writes its own line ends: room for `most` bytes (at most 64 KiB)
   // in the write buffer, taken as they stand, or nullptr once a write has failed. Commit() takes the
   // bytes put there, up to `end`.
-  char* Reserve(std::size_t most);
+  char* Reserve(std::size_t most) {
+    if (most <= kMostReserved && used_ + most < open_room_) return block_.get() + used_;
+    return ReserveSlowly(most);
+  }
   void Commit(const char* end);
+  static constexpr std::size_t kMostReserved = std::size_t{1} << 16;
   // Writes what is buffered and closes the file. False when that or any earlier write failed, or the
   // system reported an error at the close.
   bool Close();
@@ -136,11 +140,18 @@ class TextFileWriter {
 
  private:
   bool Flush();
+  // Reserve when the room is not there as it stands: a flush first, or a failure.
+  char* ReserveSlowly(std::size_t most);
+  // Sets open_room_ from error_; called wherever error_ may have changed.
+  void SettleRoom();
 
   int fd_ = -1;
   int error_ = 0;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
+  // Reserve's short way: used_ + most below this, the block's size and one more, or 0 once a write
+  // has failed.
+  std::size_t open_room_ = kMostReserved + 1;
   std::uint64_t written_ = 0;
 };
 

@@ -285,6 +285,51 @@ TEST(TextFileWriter, LargeOutputCrossesItsBuffer) {
   EXPECT_TRUE(file == expected);
 }
 
+// The room the batch run formats its lines into: a block at most, taken as it stands, flushed when
+// it runs out, and none at all once a write has failed (a full disk here).
+ssize_t FullDisk(int, const void*, std::size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST(TextFileWriter, ReservedRoomUntilAWriteFails) {
+  TempDir dir;
+  const auto path = dir / "out.txt";
+  {
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Create(path.c_str()));
+    EXPECT_EQ(writer.Reserve(kBlock + 1), nullptr) << "more than a block";
+    char* room = writer.Reserve(kBlock);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "ab\n", 3);  // taken as it stands: no CR added
+    writer.Commit(room + 3);
+    // The next room does not fit beside those bytes: they go out first, and the room starts afresh.
+    room = writer.Reserve(kBlock - 2);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "cd", 2);
+    writer.Commit(room + 2);
+    EXPECT_EQ(writer.Written(), 3u);
+    EXPECT_TRUE(writer.Close());
+  }
+  EXPECT_EQ(ReadBytes(path), "ab\ncd");
+
+  const TextFileCalls saved = CurrentTextFileCalls();
+  CurrentTextFileCalls().write = FullDisk;
+  TextFileWriter writer;
+  ASSERT_TRUE(writer.Create(path.c_str()));
+  char* room = writer.Reserve(100);
+  ASSERT_NE(room, nullptr);
+  writer.Commit(room + 100);
+  EXPECT_EQ(writer.Reserve(kBlock), nullptr) << "the flush that makes the room fails";
+  for (const std::size_t most : {std::size_t{0}, std::size_t{1}, std::size_t{100}}) {
+    EXPECT_EQ(writer.Reserve(most), nullptr) << most << " bytes after the failure";
+  }
+  EXPECT_FALSE(writer.Write("x"));
+  EXPECT_EQ(writer.Error(), ENOSPC);
+  EXPECT_FALSE(writer.Close());
+  CurrentTextFileCalls() = saved;
+}
+
 TEST(TextFileWriter, CreateEmptiesAnExistingFileAndFailsWithoutItsFolder) {
   TempDir dir;
   const auto path = dir / "out.txt";
