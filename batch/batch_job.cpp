@@ -175,10 +175,15 @@ struct Run {
   }
 };
 
-// Step 3 of a run: converts `line` and every line after it, one loop for each direction.
-template <BatchDirection kDirection>
+// Step 3 of a run: converts `line` and every line after it, one loop for each direction, and for
+// each a loop for a count of decimals from 0 to kMaxDecimals, which the fixed-point printer then takes
+// as it stands on every line.
+template <BatchDirection kDirection, bool kPlainDecimals>
 [[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
   for (std::uint64_t number = 1; !line.empty(); ++number) {
+    if constexpr (kPlainDecimals) {
+      if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
+    }
     if (line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
     if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
     char* const room = run.output.Reserve(kOutputRoom);
@@ -196,6 +201,12 @@ template <BatchDirection kDirection>
     if (line.empty() && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
   }
   return run.Finish(BatchStatus::kDone);
+}
+
+template <BatchDirection kDirection>
+BatchOutcome ConvertLinesOf(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  if (decimals >= 0 && decimals <= kMaxDecimals) return ConvertLines<kDirection, true>(run, listener, line, decimals);
+  return ConvertLines<kDirection, false>(run, listener, line, decimals);
 }
 
 }  // namespace
@@ -229,11 +240,11 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
 
   // Step 3: line by line, each converted straight into the output's buffer.
   switch (job.direction) {
-    case BatchDirection::kFloatToHex: return ConvertLines<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
+    case BatchDirection::kFloatToHex: return ConvertLinesOf<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
     case BatchDirection::kSingleHexToFloat:
-      return ConvertLines<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertLinesOf<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
     case BatchDirection::kDoubleHexToFloat:
-      return ConvertLines<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertLinesOf<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
   }
   return run.Finish(BatchStatus::kDone);
 }
