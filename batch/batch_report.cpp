@@ -36,6 +36,11 @@ class Narrator final : public BatchListener {
   }
 
   [[gnu::always_inline]] bool OnLine(std::uint64_t number, std::uint64_t input_position) override {
+    if (said_and_stopped_alone_) {
+      StandardStream& said = *said_;
+      said.WriteShort(number_.Next());
+      return said.Error() == 0;
+    }
     if (line_diagnostics_) {
       // A line number starts at 1 and rises by one with every call.
       StandardStream& said = *said_;
@@ -71,6 +76,9 @@ class Narrator final : public BatchListener {
   const bool line_diagnostics_ = settings_.line_diagnostics;
   const bool stop_when_standard_output_fails_ = settings_.stop_when_standard_output_fails;
   BatchListener* const observer_ = settings_.observer;
+  // The command line's run, tested once: each line is said, a failure to say it stops the run, and
+  // there is no observer.
+  const bool said_and_stopped_alone_ = line_diagnostics_ && stop_when_standard_output_fails_ && observer_ == nullptr;
   bool standard_output_shared_;
   StandardStream* said_ = nullptr;
   std::uint64_t input_size_ = 0;
