@@ -162,10 +162,11 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
     return out;
   }
   decimals = ClampDecimals(decimals);
-  const u64 bits = std::bit_cast<u64>(value);
-  if ((bits & Binary64::exponent_mask) == Binary64::exponent_mask) return FormatFixedFromText(out, value, decimals);
-  if ((bits & ~Binary64::sign_mask) == 0) {  // zero and minus zero: "0", then the point and zeros
-    *out++ = '0';
+  const u64 magnitude = std::bit_cast<u64>(value) & ~Binary64::sign_mask;
+  // Zeros, infinities and NaNs, behind one comparison: the magnitude less one wraps for a zero.
+  if (magnitude - 1 >= Binary64::exponent_mask - 1) {
+    if (magnitude != 0) return FormatFixedFromText(out, value, decimals);
+    *out++ = '0';  // zero and minus zero: "0", then the point and zeros
     if (decimals > 0) {
       *out++ = '.';
       std::memset(out, '0', static_cast<std::size_t>(decimals));
