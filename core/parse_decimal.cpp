@@ -73,14 +73,9 @@ TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noex
 // Steps 2 to 4 for a mantissa of at most 19 significant digits, w, and the value w x 10^q.
 [[gnu::always_inline]] inline TracedDecimal ParseShortMantissa(u64 w, std::int64_t q, bool negative,
                                                               std::string_view text) noexcept {
-  // Step 2: the value is w x 10^q exactly.
-  if (w == 0) return {SignedZero(negative), DecimalPath::kFast};
-  if (q > kMaxDecimalExponent) return {negative ? -kInfinity : kInfinity, DecimalPath::kRange};
-  if (q < detail::kMinPowerOfTen) return {SignedZero(negative), DecimalPath::kRange};
-
-  // Step 3: w and 10^|q| both exact doubles: one IEEE multiplication or division rounds w x 10^q
-  // correctly, ties to even (no wider intermediate format on this target). Otherwise the 128-bit
-  // product decides, unless the value stands too close to a tie.
+  // Step 2: the value is w x 10^q exactly. Step 3: w and 10^|q| both exact doubles: one IEEE
+  // multiplication or division rounds w x 10^q correctly, ties to even (no wider intermediate format
+  // on this target); a zero w gives a zero of the sign. This, the most common case, comes first.
   static_assert(FLT_EVAL_METHOD == 0);
   constexpr int kMaxExactPower = Binary64Decimal::max_exact_power;
   if (w <= Binary64Decimal::max_exact_integer && q >= -kMaxExactPower && q <= kMaxExactPower) {
@@ -89,6 +84,11 @@ TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noex
     const double value = q < 0 ? exact / detail::kExactDoublePowers[power] : exact * detail::kExactDoublePowers[power];
     return {negative ? -value : value, DecimalPath::kFast};
   }
+  if (w == 0) return {SignedZero(negative), DecimalPath::kFast};
+  if (q > kMaxDecimalExponent) return {negative ? -kInfinity : kInfinity, DecimalPath::kRange};
+  if (q < detail::kMinPowerOfTen) return {SignedZero(negative), DecimalPath::kRange};
+
+  // Otherwise the 128-bit product decides, unless the value stands too close to a tie.
   const detail::NearestBits nearest = detail::NearestDouble(w, static_cast<int>(q));
   if (nearest.decided) return {Signed(nearest.bits, negative), DecimalPath::kFast};
 
