@@ -58,8 +58,13 @@ std::int64_t ReadLineExponent(const char* p) noexcept {
   if (lower != 'd' && lower != 'e') return 0;
   bool negative = false;
   if (*++p == '+' || *p == '-') negative = *p++ == '-';
+  // Sixteen digits stay below the limit: only the digits after them are held at it.
   std::int64_t exponent = 0;
-  for (; IsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), kExponentLimit);
+  int digits = 0;
+  for (; digits < 16 && IsDigit(*p); ++digits, ++p) exponent = exponent * 10 + (*p - '0');
+  if (digits == 16) {
+    for (; IsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), kExponentLimit);
+  }
   return negative ? -exponent : exponent;
 }
 
