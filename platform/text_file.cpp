@@ -123,15 +123,15 @@ void TextFileReader::Close() {
 }
 
 std::string_view TextFileReader::NextLine(std::size_t limit) {
-  // The short path: at least limit + 16 bytes at hand before any 0x1A, so the sixteen-byte loads up
-  // to the one that holds byte `limit` stay within them, and a line feed before byte `limit`. No fill
+  // The short path: at least limit + 32 bytes at hand before any 0x1A, so the 32-byte loads up to
+  // the one that holds byte `limit` stay within them, and a line feed before byte `limit`. No fill
   // is needed then (the slow path fills only with at most `limit` bytes at hand), the line is whole
   // and holds no 0x1A, and what is left to decide is its CR LF.
-  if (quick_end_ >= begin_ + limit + 16) {
+  if (quick_end_ >= begin_ + limit + 32) {
     const char* const from = block_.get() + begin_;
-    for (std::size_t i = 0; i < limit; i += 16) {
-      const std::size_t line_feed = i + detail::FirstOfSixteen(from + i, '\n');
-      if (line_feed == i + 16) continue;
+    for (std::size_t i = 0; i < limit; i += 32) {
+      const std::size_t line_feed = i + detail::FirstOfThirtyTwo(from + i, '\n');
+      if (line_feed == i + 32) continue;
       if (line_feed >= limit) break;
       begin_ += line_feed + 1;
       if (line_feed == 0 || from[line_feed - 1] != '\r') return {from, line_feed + 1};

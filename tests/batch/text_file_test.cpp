@@ -118,6 +118,15 @@ TEST(TextFileReader, LineEndsWithMoreInputBehind) {
   };
   const Case cases[] = {
       {"lines of every length near a word", "\nx\nxy\n1234567\n12345678\n123456789\n", {"\n", "x\n", "xy\n", "1234567\n", "12345678\n", "123456789\n"}, false},
+      {"lines of every length near a search's 32 bytes", [] {
+         std::string lines;
+         for (const std::size_t n : {15, 16, 30, 31, 32, 33, 63, 64}) lines += std::string(n, 'n') + "\n";
+         return lines;
+       }(), [] {
+         std::vector<std::string> lines;
+         for (const std::size_t n : {15, 16, 30, 31, 32, 33, 63, 64}) lines.push_back(std::string(n, 'n') + "\n");
+         return lines;
+       }(), false},
       {"CR LF reads as LF", "ab\r\ncd\r\n\r\n", {"ab\n", "cd\n", "\n"}, false},
       {"a lone CR stays", "a\rb\n\r\rx\n", {"a\rb\n", "\r\rx\n"}, false},
       {"CR CR LF", "a\r\r\nb\n", {"a\r\n", "b\n"}, false},

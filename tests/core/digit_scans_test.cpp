@@ -1,10 +1,11 @@
 // The word-at-a-time digit scans against their plain definitions: the sixteen-digit hex read behind
-// SplitWideHex, the digit bytes behind WriteSeventeenDigits, and the test of eight decimal digits
-// behind the decimal scans. Built twice, with and without SSE2.
+// SplitWideHex, the digit bytes behind WriteSeventeenDigits, the test of eight decimal digits behind
+// the decimal scans, and the reader's line-feed search. Built twice, with and without SSE2.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -72,6 +73,28 @@ TEST(AllDigits, EveryByteInEveryPlace) {
   for (int i = 0; i < 1000000; ++i) {
     const std::uint64_t chunk = random();
     ASSERT_EQ(detail::AllDigits(chunk), plain(chunk)) << std::hex << chunk;
+  }
+}
+
+// FirstOfThirtyTwo, the reader's line-feed search, against a byte-by-byte search: the byte at every
+// place, alone, after another of its kind, and absent, among bytes of every value.
+TEST(FirstOfThirtyTwo, EveryPlaceAgainstAPlainSearch) {
+  std::mt19937_64 random(32);
+  for (int round = 0; round < 2000; ++round) {
+    char bytes[32];
+    for (char& b : bytes) {
+      do b = static_cast<char>(random()); while (b == '\n');
+    }
+    EXPECT_EQ(detail::FirstOfThirtyTwo(bytes, '\n'), 32u);
+    for (unsigned at = 0; at < 32; ++at) {
+      char with[32];
+      std::memcpy(with, bytes, sizeof with);
+      with[at] = '\n';
+      if (round % 2 == 1) with[(at + 1 + random() % 31) % 32] = '\n';  // another one, before or after
+      unsigned plain = 0;
+      while (plain < 32 && with[plain] != '\n') ++plain;
+      ASSERT_EQ(detail::FirstOfThirtyTwo(with, '\n'), plain) << "at " << at;
+    }
   }
 }
 
