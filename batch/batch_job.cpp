@@ -180,27 +180,32 @@ struct Run {
 // as it stands on every line.
 template <BatchDirection kDirection, bool kPlainDecimals>
 [[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
-  for (std::uint64_t number = 1; !line.empty(); ++number) {
+  // Line `number` is converted, or not, when the run stops: the count of converted lines is set then.
+  const auto stop = [&run](std::uint64_t converted, BatchStatus status, int system_error = 0) {
+    run.outcome.lines_converted = converted;
+    return run.Finish(status, system_error);
+  };
+  std::uint64_t number = 1;
+  for (; !line.empty(); ++number) {
     if constexpr (kPlainDecimals) {
       if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
     }
-    if (line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
-    if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
+    if (line[0] == ';') return stop(number - 1, BatchStatus::kRefusedLine);
+    if (!listener.OnLine(number, run.input.Position())) return stop(number - 1, BatchStatus::kStopped);
     char* const room = run.output.Reserve(kOutputRoom);
-    if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
+    if (room == nullptr) return stop(number - 1, BatchStatus::kWriteFailed);
     const char* const end = ConvertLine<kDirection>(line, decimals, room);
     if (end == nullptr) {
       // The line as a C string would show it: up to a NUL.
       listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
-      return run.Finish(BatchStatus::kDoubleTokenTooLong);
+      return stop(number - 1, BatchStatus::kDoubleTokenTooLong);
     }
     run.output.Commit(end);
-    ++run.outcome.lines_converted;
 
     line = run.input.NextLine(kReadLimit);
-    if (line.empty() && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
+    if (line.empty() && run.input.Failed()) return stop(number, BatchStatus::kReadFailed, run.input.Error());
   }
-  return run.Finish(BatchStatus::kDone);
+  return stop(number - 1, BatchStatus::kDone);
 }
 
 template <BatchDirection kDirection>
