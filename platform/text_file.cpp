@@ -191,7 +191,8 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
 
 // ---------------------------------------------------------------------------------------------------
 
-TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]()) {}
+// Not zeroed: only bytes put there before they are committed or copied in are ever written out.
+TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]) {}
 
 TextFileWriter::~TextFileWriter() { Close(); }
 
