@@ -101,9 +101,11 @@ template <BatchDirection kDirection>
     out = AppendShort(out, kSeparator);
     out = FormatFixedTo(out, p.value, decimals);
     out = AppendShort(out, kSeparator);
-    out = FormatHex16To(out, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, false);
-    out = AppendShort(out, kSeparator);
-    out = FormatHex8To(out, p.single_bits, false);
+    // The separator between the patterns goes first: its fourth byte is where the single's begin.
+    char* const double_hex = out;
+    out = AppendShort(double_hex + 16, kSeparator);
+    out = FormatHex16And8To(double_hex, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, out,
+                            p.single_bits, false);
     return AppendShort(out, std::string_view(";\r\n"));
   } else if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
     // The usual line, eight hex digits and its line feed: the token is the eight digits, and they are

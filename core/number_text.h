@@ -111,6 +111,9 @@ char* FormatHex8To(char* out, Word word, bool upper_case) noexcept;
 // Sixteen: a double's pattern as "%08X%08X" (or "%08x%08x") of its high and then its low word.
 // Returns out + 16.
 char* FormatHex16To(char* out, std::uint64_t pattern, bool upper_case) noexcept;
+// Both at once: FormatHex16To at `wide_out` and FormatHex8To at `narrow_out`, which does not overlap
+// the sixteen bytes at wide_out. Returns narrow_out + 8.
+char* FormatHex16And8To(char* wide_out, std::uint64_t pattern, char* narrow_out, Word word, bool upper_case) noexcept;
 
 // One value for a conversion of FormatText: a word for d, u, x and X; a text for s; a double for f
 // and E. The constructors are explicit about the type so that 0 cannot be taken for a double.

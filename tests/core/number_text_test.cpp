@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -354,6 +355,16 @@ TEST(FormatHex8To, EveryNibbleInBothCases) {
       EXPECT_EQ(FormatHex16To(text, pattern, upper), text + 16);
       std::snprintf(expected, sizeof expected, upper ? "%016llX" : "%016llx", static_cast<unsigned long long>(pattern));
       ASSERT_STREQ(text, expected);
+      // Both at once, a pattern and a different word, with the bytes between them left as they were.
+      const auto other = static_cast<Word>(random());
+      char pair[28];
+      std::memset(pair, '#', sizeof pair);
+      EXPECT_EQ(FormatHex16And8To(pair, pattern, pair + 19, other, upper), pair + 27);
+      char pair_expected[29];
+      std::snprintf(pair_expected, sizeof pair_expected, upper ? "%016llX###%08X" : "%016llx###%08x",
+                    static_cast<unsigned long long>(pattern), other);
+      ASSERT_EQ(std::string(pair, 27), pair_expected);
+      ASSERT_EQ(pair[27], '#');
     }
   }
 }
