@@ -124,7 +124,11 @@ class TextFileWriter {
   // in the write buffer, taken as they stand, or nullptr once a write has failed. Commit() takes the
   // bytes put there, up to `end`.
   char* Reserve(std::size_t most) {
-    if (most <= kMostReserved && used_ + most < open_room_) return block_.get() + used_;
+    if (most <= kMostReserved && used_ + most < open_room_) {
+      // The block is made with the writer: a caller's test for no room folds away on this way.
+      if (block_ == nullptr) __builtin_unreachable();
+      return block_.get() + used_;
+    }
     return ReserveSlowly(most);
   }
   void Commit(const char* end);
