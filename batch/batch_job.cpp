@@ -95,13 +95,17 @@ static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
 template <BatchDirection kDirection>
 [[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
   if constexpr (kDirection == BatchDirection::kFloatToHex) {
-    const DecimalPatterns p = PatternsOfDecimal(uncut);
+    // A line with its line feed has the reader's slack after it, which the line parse may read.
+    static_assert(platform::TextFileReader::kLineSlack >= 8);
+    const DecimalPatterns p = uncut.back() == '\n' ? PatternsOfDecimalLine(uncut) : PatternsOfDecimal(uncut);
     out = AppendShort(out, kSeparator);
     out = FormatFixedTo(out, p.value, decimals);
     out = AppendShort(out, kSeparator);
-    out = FormatHex16To(out, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, false);
-    out = AppendShort(out, kSeparator);
-    out = FormatHex8To(out, p.single_bits, false);
+    // The separator between the patterns goes first: its fourth byte is where the single's begin.
+    char* const double_hex = out;
+    out = AppendShort(double_hex + 16, kSeparator);
+    out = FormatHex16And8To(double_hex, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, out,
+                            p.single_bits, false);
     return AppendShort(out, std::string_view(";\r\n"));
   } else if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
     // The usual line, eight hex digits and its line feed: the token is the eight digits, and they are
@@ -173,27 +177,43 @@ struct Run {
   }
 };
 
-// Step 3 of a run: converts `line` and every line after it, one loop for each direction.
-template <BatchDirection kDirection>
+// Step 3 of a run: converts `line` and every line after it, one loop for each direction, and for
+// each a loop for a count of decimals from 0 to kMaxDecimals, which the fixed-point printer then takes
+// as it stands on every line.
+template <BatchDirection kDirection, bool kPlainDecimals>
 [[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
-  for (std::uint64_t number = 1; !line.empty(); ++number) {
-    if (line[0] == ';') return run.Finish(BatchStatus::kRefusedLine);
-    if (!listener.OnLine(number, run.input.Position())) return run.Finish(BatchStatus::kStopped);
+  // Line `number` is converted, or not, when the run stops: the count of converted lines is set then.
+  const auto stop = [&run](std::uint64_t converted, BatchStatus status, int system_error = 0) {
+    run.outcome.lines_converted = converted;
+    return run.Finish(status, system_error);
+  };
+  std::uint64_t number = 1;
+  for (; !line.empty(); ++number) {
+    if constexpr (kPlainDecimals) {
+      if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
+    }
+    if (line[0] == ';') return stop(number - 1, BatchStatus::kRefusedLine);
+    if (!listener.OnLine(number, run.input.Position())) return stop(number - 1, BatchStatus::kStopped);
     char* const room = run.output.Reserve(kOutputRoom);
-    if (room == nullptr) return run.Finish(BatchStatus::kWriteFailed);
+    if (room == nullptr) return stop(number - 1, BatchStatus::kWriteFailed);
     const char* const end = ConvertLine<kDirection>(line, decimals, room);
     if (end == nullptr) {
       // The line as a C string would show it: up to a NUL.
       listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
-      return run.Finish(BatchStatus::kDoubleTokenTooLong);
+      return stop(number - 1, BatchStatus::kDoubleTokenTooLong);
     }
     run.output.Commit(end);
-    ++run.outcome.lines_converted;
 
     line = run.input.NextLine(kReadLimit);
-    if (line.empty() && run.input.Failed()) return run.Finish(BatchStatus::kReadFailed, run.input.Error());
+    if (line.empty() && run.input.Failed()) return stop(number, BatchStatus::kReadFailed, run.input.Error());
   }
-  return run.Finish(BatchStatus::kDone);
+  return stop(number - 1, BatchStatus::kDone);
+}
+
+template <BatchDirection kDirection>
+BatchOutcome ConvertLinesOf(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  if (decimals >= 0 && decimals <= kMaxDecimals) return ConvertLines<kDirection, true>(run, listener, line, decimals);
+  return ConvertLines<kDirection, false>(run, listener, line, decimals);
 }
 
 }  // namespace
@@ -227,11 +247,11 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
 
   // Step 3: line by line, each converted straight into the output's buffer.
   switch (job.direction) {
-    case BatchDirection::kFloatToHex: return ConvertLines<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
+    case BatchDirection::kFloatToHex: return ConvertLinesOf<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
     case BatchDirection::kSingleHexToFloat:
-      return ConvertLines<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertLinesOf<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
     case BatchDirection::kDoubleHexToFloat:
-      return ConvertLines<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertLinesOf<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
   }
   return run.Finish(BatchStatus::kDone);
 }

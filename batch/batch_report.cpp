@@ -36,13 +36,18 @@ class Narrator final : public BatchListener {
   }
 
   [[gnu::always_inline]] bool OnLine(std::uint64_t number, std::uint64_t input_position) override {
-    if (settings_.line_diagnostics) {
-      // A line number starts at 1 and rises by one with every call.
-      number_.Increment();
-      said_->WriteShort(number_.line());
-      if (settings_.stop_when_standard_output_fails && said_->Error() != 0) return false;
+    if (said_and_stopped_alone_) {
+      StandardStream& said = *said_;
+      said.WriteShort(number_.Next());
+      return said.Error() == 0;
     }
-    return settings_.observer == nullptr || settings_.observer->OnLine(number, input_position);
+    if (line_diagnostics_) {
+      // A line number starts at 1 and rises by one with every call.
+      StandardStream& said = *said_;
+      said.WriteShort(number_.Next());
+      if (stop_when_standard_output_fails_ && said.Error() != 0) return false;
+    }
+    return observer_ == nullptr || observer_->OnLine(number, input_position);
   }
 
   void OnDoubleTokenTooLong(std::string_view line) override {
@@ -67,6 +72,13 @@ class Narrator final : public BatchListener {
   }
 
   const BatchSettings& settings_;
+  // The settings each line looks at, copied: the loop reads them from its own object.
+  const bool line_diagnostics_ = settings_.line_diagnostics;
+  const bool stop_when_standard_output_fails_ = settings_.stop_when_standard_output_fails;
+  BatchListener* const observer_ = settings_.observer;
+  // The command line's run, tested once: each line is said, a failure to say it stops the run, and
+  // there is no observer.
+  const bool said_and_stopped_alone_ = line_diagnostics_ && stop_when_standard_output_fails_ && observer_ == nullptr;
   bool standard_output_shared_;
   StandardStream* said_ = nullptr;
   std::uint64_t input_size_ = 0;

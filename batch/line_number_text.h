@@ -22,11 +22,19 @@ class LineNumberText {
   LineNumberText(const LineNumberText&) = delete;
   LineNumberText& operator=(const LineNumberText&) = delete;
 
-  void Increment() {
-    if (text_[kDigitsEnd - 1] != '9') {  // nine times in ten
+  // Counts N up by one and returns the new line.
+  std::string_view Next() {
+    if (text_[kDigitsEnd - 1] != '9') {  // nine times in ten: the line's place stays
+      const std::string_view line = line_;  // read before the digit is stored, which may alias it
       ++text_[kDigitsEnd - 1];
-      return;
+      return line;
     }
+    CarryIncrement();
+    return line_;
+  }
+
+ private:
+  void CarryIncrement() {
     std::size_t i = kDigitsEnd;
     while (i-- > first_) {
       if (text_[i] != '9') {
@@ -38,11 +46,6 @@ class LineNumberText {
     Grow('1');
   }
 
-  // The line for the current N (0 before the first Increment). At least StandardStream::kShortText
-  // bytes of storage follow its start, for a block copy.
-  std::string_view line() const { return line_; }
-
- private:
   static constexpr std::string_view kPrefix = "read one line :";
   static constexpr std::string_view kSuffix = "...\n";
   static constexpr std::size_t kDigitsEnd = 15 + 20;  // room for the prefix and 20 digits
@@ -57,7 +60,9 @@ class LineNumberText {
 
   char text_[kDigitsEnd + kSuffix.size() + platform::StandardStream::kShortText] = {};
   std::size_t first_;
-  std::string_view line_;  // from the prefix to the suffix's end; only Grow moves its start
+  // The line for the current N, from the prefix to the suffix's end; only Grow moves its start. At
+  // least StandardStream::kShortText bytes of storage follow its start, for a block copy.
+  std::string_view line_;
 };
 
 }  // namespace quorvel

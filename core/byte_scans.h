@@ -62,22 +62,25 @@ constexpr std::uint64_t BytesWithin(std::uint64_t x, unsigned low, unsigned high
 // 0x01 above a zero byte, never one below it).
 constexpr std::uint64_t ZeroBytes(std::uint64_t x) noexcept { return (x - kEachByte) & ~x & kHighBits; }
 
-// Where the first byte equal to `byte` stands among the sixteen from p on, or 16 when none is. SSE2
-// compares all sixteen at once; elsewhere it is two words of eight.
-inline unsigned FirstOfSixteen(const char* p, char byte) noexcept {
+// Where the first byte equal to `byte` stands among the 32 from p on, or 32 when none is. SSE2
+// compares them sixteen at a time, both halves before either is looked at; elsewhere it is four words
+// of eight.
+inline unsigned FirstOfThirtyTwo(const char* p, char byte) noexcept {
 #if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
-  return static_cast<unsigned>(std::countr_zero(found | 0x10000u));
+  const __m128i pattern = _mm_set1_epi8(byte);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, pattern))) |
+                     static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, pattern))) << 16;
+  return static_cast<unsigned>(std::countr_zero(found));
 #else
   const std::uint64_t pattern = kEachByte * static_cast<unsigned char>(byte);
-  if (const std::uint64_t first = ZeroBytes(LoadEight(p) ^ pattern)) {
-    return static_cast<unsigned>(std::countr_zero(first)) / 8;
+  for (unsigned at = 0; at < 32; at += 8) {
+    if (const std::uint64_t first = ZeroBytes(LoadEight(p + at) ^ pattern)) {
+      return at + static_cast<unsigned>(std::countr_zero(first)) / 8;
+    }
   }
-  if (const std::uint64_t second = ZeroBytes(LoadEight(p + 8) ^ pattern)) {
-    return 8 + static_cast<unsigned>(std::countr_zero(second)) / 8;
-  }
-  return 16;
+  return 32;
 #endif
 }
 
@@ -125,10 +128,13 @@ inline std::optional<std::uint64_t> SixteenHexDigits(const char* p) noexcept {
 #endif
 }
 
-// Whether all eight bytes are '0'..'9': each byte's high nibble is 3, and adding 6 keeps it 3.
+// Whether all eight bytes are '0'..'9': no byte's top bit is set after adding 0x46 (which takes bytes
+// above '9' to 0x80 and up) or after subtracting '0' (which wraps bytes below it). Carries and borrows
+// between bytes cannot hide a byte that is not a digit: the lowest such byte gets none from below,
+// and sets its top bit in one of the two (bytes from 0xBA up, which carry out of the sum, in the
+// difference).
 constexpr bool AllDigits(std::uint64_t chunk) noexcept {
-  return ((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-         0x3333333333333333;
+  return (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & kHighBits) == 0;
 }
 
 // The value of eight digit bytes, first digit first: pairs of digits first (byte i becomes

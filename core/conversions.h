@@ -19,6 +19,9 @@ struct DecimalPatterns {
   SingleBits single_bits;
 };
 DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept;
+// The same through ParseDecimalLine, for a line that it can read (a line feed last, eight readable
+// bytes after it).
+DecimalPatterns PatternsOfDecimalLine(std::string_view line) noexcept;
 
 // Chain 2, single-precision hex text to value: ParseHex32, then the single widened to a double.
 double ValueOfSingleHex(std::string_view hex_text) noexcept;

@@ -3,6 +3,7 @@
 // Internal to core/; ParseDecimal (parse_decimal.cpp) decides what the digits are worth.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -65,5 +66,18 @@ struct ScannedDecimal {
   bool negative = false;
 };
 ScannedDecimal ScanDecimal(std::string_view text) noexcept;
+
+// The scan of a line: a text whose last byte is a line feed, with at least kLinePadding readable
+// bytes after it. Every run of digits ends at the line feed at the latest, so no run is checked
+// against the end, and only what the short way of the parse needs is kept.
+inline constexpr std::size_t kLinePadding = 8;
+struct ScannedLine {
+  std::uint64_t w = 0;            // as ScannedDecimal's
+  std::int64_t q = 0;             // the exponent less the fraction's digits: the value is w x 10^q
+  std::int64_t digit_count = 0;   // 0: no number (and nothing else read)
+  bool negative = false;
+  bool long_mantissa = false;     // more than kMaxExactDigits significant digits: w is not exact
+};
+ScannedLine ScanDecimalLine(std::string_view line) noexcept;
 
 }  // namespace quorvel::detail

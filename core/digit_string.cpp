@@ -112,9 +112,12 @@ Decimal17 Decimal17Of(double value) noexcept {
   assert(point >= 123 && point <= 128);
   const u64 shifted = m << (128 - point);
   const u128 low_product = u128{shifted} * power.low;
-  const u128 high_product = u128{shifted} * power.high + static_cast<u64>(low_product >> 64);
-  const u64 integer = static_cast<u64>(high_product >> 64);
-  const u64 below_point = static_cast<u64>(high_product);
+  const u128 high_product = u128{shifted} * power.high;
+  // The middle word's sum, and its carry into the top word, word by word: a 128-bit sum with a
+  // 64-bit word goes through memory.
+  const auto carried = static_cast<u64>(low_product >> 64);
+  const u64 below_point = static_cast<u64>(high_product) + carried;
+  const u64 integer = static_cast<u64>(high_product >> 64) + (below_point < carried ? 1 : 0);
 
   // Step 3: round half away from zero on the fraction. The estimate is never above X, and below it by
   // less than 2^-70: at worst it stands at 10^16 - 1 with a fraction close to one, for |value| = 10^(k-1).

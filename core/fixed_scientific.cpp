@@ -162,10 +162,11 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
     return out;
   }
   decimals = ClampDecimals(decimals);
-  const u64 bits = std::bit_cast<u64>(value);
-  if ((bits & Binary64::exponent_mask) == Binary64::exponent_mask) return FormatFixedFromText(out, value, decimals);
-  if ((bits & ~Binary64::sign_mask) == 0) {  // zero and minus zero: "0", then the point and zeros
-    *out++ = '0';
+  const u64 magnitude = std::bit_cast<u64>(value) & ~Binary64::sign_mask;
+  // Zeros, infinities and NaNs, behind one comparison: the magnitude less one wraps for a zero.
+  if (magnitude - 1 >= Binary64::exponent_mask - 1) {
+    if (magnitude != 0) return FormatFixedFromText(out, value, decimals);
+    *out++ = '0';  // zero and minus zero: "0", then the point and zeros
     if (decimals > 0) {
       *out++ = '.';
       std::memset(out, '0', static_cast<std::size_t>(decimals));
@@ -176,17 +177,20 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
 
   // The 17 digits as an integer, rounded once more at decimals + k places: u, the rounded digit text,
   // is the `places` digits of the quotient (RoundSignificand's, without multiplying back), written as
-  // sixteen digits that end at u[places - 1] (the leading zeros land in the room before u), then '0's.
-  // A carry makes it "1" and zeros; from 17 places on, the 17 digits stand as they are.
+  // sixteen digits that end at u[places - 1] (the leading zeros land in the room before u). A carry
+  // makes it "1" and zeros; from 17 places on, the 17 digits stand as they are, then '0's. Only the
+  // u_length bytes of u are text; the blocks copied below take scratch bytes past them, which land
+  // past the text's end.
   const Decimal17 d = Decimal17Of(value);
   int k = d.exponent;
   const int places = decimals + k;
   constexpr int kSixteen = 16;
   char area[kSixteen + 2 * kShortDigits];
   char* const u = area + kSixteen;
-  std::memset(area, '0', sizeof area);
   int u_length = 0;  // when places < 0, u is empty
   if (places >= kSignificantDigits) {
+    // Up to kShortDigits places from here, the rest of them from WriteDigitRange's own '0's.
+    std::memset(u + kSignificantDigits, '0', kShortDigits - kSixteen);
     WriteSeventeenDigits(d.significand, u);
     u_length = places;
   } else if (places >= 0) {
@@ -194,6 +198,7 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
     const u64 kept = DivideByPowerOfTen(d.significand + kPowersOfTen[dropped] / 2, dropped);
     if (kept == kPowersOfTen[places]) {
       u[0] = '1';
+      std::memset(u + 1, '0', kSixteen);  // places <= 16 of them
       ++k;
       u_length = places + 1;
     } else {

@@ -51,7 +51,34 @@ char* FormatHexTo(char* out, std::uint64_t value, bool upper_case) noexcept {
   return out + kDigits;
 }
 
+#if defined(__SSE2__)
+// '0'..'9' and the letters for the nibble values in each byte.
+inline __m128i HexDigitBytes(__m128i nibbles, char letter_step) noexcept {
+  const __m128i letters = _mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9));
+  return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), _mm_and_si128(letters, _mm_set1_epi8(letter_step)));
+}
+#endif
+
 }  // namespace
+
+char* FormatHex16And8To(char* wide_out, std::uint64_t pattern, char* narrow_out, Word word, bool upper_case) noexcept {
+#if defined(__SSE2__)
+  // Both in one register, the pattern's big-endian bytes then the word's: the nibbles of the low half
+  // interleave into the pattern's sixteen digits, those of the high half into the word's eight.
+  const char letter_step = upper_case ? 'A' - '0' - 10 : 'a' - '0' - 10;
+  const __m128i bytes = _mm_set_epi64x(static_cast<long long>(__builtin_bswap32(word)),
+                                       static_cast<long long>(__builtin_bswap64(pattern)));
+  const __m128i low_nibbles = _mm_set1_epi8(0x0F);
+  const __m128i high = _mm_and_si128(_mm_srli_epi64(bytes, 4), low_nibbles);
+  const __m128i low = _mm_and_si128(bytes, low_nibbles);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wide_out), HexDigitBytes(_mm_unpacklo_epi8(high, low), letter_step));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(narrow_out), HexDigitBytes(_mm_unpackhi_epi8(high, low), letter_step));
+  return narrow_out + 8;
+#else
+  FormatHexTo<16>(wide_out, pattern, upper_case);
+  return FormatHexTo<8>(narrow_out, word, upper_case);
+#endif
+}
 
 char* FormatHex8To(char* out, Word word, bool upper_case) noexcept { return FormatHexTo<8>(out, word, upper_case); }
 

@@ -43,6 +43,9 @@ constexpr bool IsWhiteSpace(unsigned char c) noexcept { return c == ' ' || (c >=
 // zero, either with the sign. Never allocates.
 //   "-314.15926" -> C073A28C5436B8FA, "1d2" -> 100, "  12abc" -> 12, "1+2" -> 1, "-abc" -> +0
 double ParseDecimal(std::string_view text) noexcept;
+// ParseDecimal of a line as a reader hands it out: its last byte is a line feed, and at least eight
+// bytes can be read after it. The same result, with fewer steps.
+double ParseDecimalLine(std::string_view line) noexcept;
 
 // The same parse, telling which way the result was reached; for tests that show every path taken.
 enum class DecimalPath : std::uint8_t {
@@ -58,6 +61,7 @@ struct TracedDecimal {
   DecimalPath path;
 };
 TracedDecimal ParseDecimalTraced(std::string_view text) noexcept;
+TracedDecimal ParseDecimalLineTraced(std::string_view line) noexcept;
 
 // Read [white space][+|-][0x|0X]digits in base 16 (ParseHex32) or base 10 (ParseDec32). A digit that
 // would carry the value past FFFFFFFF sets it to FFFFFFFF for good; a '-' then negates modulo 2^32.
@@ -107,6 +111,9 @@ char* FormatHex8To(char* out, Word word, bool upper_case) noexcept;
 // Sixteen: a double's pattern as "%08X%08X" (or "%08x%08x") of its high and then its low word.
 // Returns out + 16.
 char* FormatHex16To(char* out, std::uint64_t pattern, bool upper_case) noexcept;
+// Both at once: FormatHex16To at `wide_out` and FormatHex8To at `narrow_out`, which does not overlap
+// the sixteen bytes at wide_out. Returns narrow_out + 8.
+char* FormatHex16And8To(char* wide_out, std::uint64_t pattern, char* narrow_out, Word word, bool upper_case) noexcept;
 
 // One value for a conversion of FormatText: a word for d, u, x and X; a text for s; a double for f
 // and E. The constructors are explicit about the type so that 0 cannot be taken for a double.

@@ -70,30 +70,12 @@ TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noex
   return {Signed(detail::ExactBits(scanned.digits), scanned.negative), DecimalPath::kExact};
 }
 
-}  // namespace
-
-TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
-  // Step 1, one pass over the number.
-  const detail::ScannedDecimal scanned = detail::ScanDecimal(text);
-  const DecimalDigits& digits = scanned.digits;
-  const bool negative = scanned.negative;
-  if (scanned.digit_count == 0) return {0.0, DecimalPath::kNoNumber};  // +0, even after '-'
-  // Leading zeros add nothing to w: only more than 19 digits from the first non-zero one on need the
-  // long way (0.0088824461809869637 has 17).
-  if (scanned.digit_count > kMaxExactDigits && digits.CountFrom(digits.FirstSignificant()) > kMaxExactDigits) {
-    return ParseLongMantissa(text);
-  }
-
-  // Step 2: the value is w x 10^q exactly.
-  const u64 w = scanned.w;
-  if (w == 0) return {SignedZero(negative), DecimalPath::kFast};
-  const std::int64_t q = digits.exponent - (digits.fraction_end - digits.fraction_begin);
-  if (q > kMaxDecimalExponent) return {negative ? -kInfinity : kInfinity, DecimalPath::kRange};
-  if (q < detail::kMinPowerOfTen) return {SignedZero(negative), DecimalPath::kRange};
-
-  // Step 3: w and 10^|q| both exact doubles: one IEEE multiplication or division rounds w x 10^q
-  // correctly, ties to even (no wider intermediate format on this target). Otherwise the 128-bit
-  // product decides, unless the value stands too close to a tie.
+// Steps 2 to 4 for a mantissa of at most 19 significant digits, w, and the value w x 10^q.
+[[gnu::always_inline]] inline TracedDecimal ParseShortMantissa(u64 w, std::int64_t q, bool negative,
+                                                              std::string_view text) noexcept {
+  // Step 2: the value is w x 10^q exactly. Step 3: w and 10^|q| both exact doubles: one IEEE
+  // multiplication or division rounds w x 10^q correctly, ties to even (no wider intermediate format
+  // on this target); a zero w gives a zero of the sign. This, the most common case, comes first.
   static_assert(FLT_EVAL_METHOD == 0);
   constexpr int kMaxExactPower = Binary64Decimal::max_exact_power;
   if (w <= Binary64Decimal::max_exact_integer && q >= -kMaxExactPower && q <= kMaxExactPower) {
@@ -102,6 +84,11 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
     const double value = q < 0 ? exact / detail::kExactDoublePowers[power] : exact * detail::kExactDoublePowers[power];
     return {negative ? -value : value, DecimalPath::kFast};
   }
+  if (w == 0) return {SignedZero(negative), DecimalPath::kFast};
+  if (q > kMaxDecimalExponent) return {negative ? -kInfinity : kInfinity, DecimalPath::kRange};
+  if (q < detail::kMinPowerOfTen) return {SignedZero(negative), DecimalPath::kRange};
+
+  // Otherwise the 128-bit product decides, unless the value stands too close to a tie.
   const detail::NearestBits nearest = detail::NearestDouble(w, static_cast<int>(q));
   if (nearest.decided) return {Signed(nearest.bits, negative), DecimalPath::kFast};
 
@@ -109,6 +96,31 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   return ParseExactly(text);
 }
 
+}  // namespace
+
+TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
+  // Step 1, one pass over the number.
+  const detail::ScannedDecimal scanned = detail::ScanDecimal(text);
+  const DecimalDigits& digits = scanned.digits;
+  if (scanned.digit_count == 0) return {0.0, DecimalPath::kNoNumber};  // +0, even after '-'
+  // Leading zeros add nothing to w: only more than 19 digits from the first non-zero one on need the
+  // long way (0.0088824461809869637 has 17).
+  if (scanned.digit_count > kMaxExactDigits && digits.CountFrom(digits.FirstSignificant()) > kMaxExactDigits) {
+    return ParseLongMantissa(text);
+  }
+  const std::int64_t q = digits.exponent - (digits.fraction_end - digits.fraction_begin);
+  return ParseShortMantissa(scanned.w, q, scanned.negative, text);
+}
+
+TracedDecimal ParseDecimalLineTraced(std::string_view line) noexcept {
+  const detail::ScannedLine scanned = detail::ScanDecimalLine(line);
+  if (scanned.digit_count == 0) return {0.0, DecimalPath::kNoNumber};
+  if (scanned.long_mantissa) return ParseLongMantissa(line);
+  return ParseShortMantissa(scanned.w, scanned.q, scanned.negative, line);
+}
+
 double ParseDecimal(std::string_view text) noexcept { return ParseDecimalTraced(text).value; }
+
+double ParseDecimalLine(std::string_view line) noexcept { return ParseDecimalLineTraced(line).value; }
 
 }  // namespace quorvel

@@ -48,7 +48,7 @@ bool TextFileReader::Adopt(int fd) {
   Close();
   error_ = 0;
   ended_ = file_ended_ = false;
-  begin_ = end_ = 0;
+  begin_ = end_ = quick_end_ = 0;
   end_of_text_ = kNone;
   consumed_ = size_ = 0;
   fd_ = fd;
@@ -92,13 +92,15 @@ void TextFileReader::Close() {
 [[gnu::noinline]] void TextFileReader::Fill(std::size_t count) {
   count = std::min(count, kBlockSize);
   if (end_ - begin_ >= count || file_ended_) return;
+  // A whole line is enough: the bytes after it may never come (a pipe) or may fail to come. Looked
+  // for before the bytes move: the last lines of a block come here one by one.
+  if (std::memchr(block_.get() + begin_, '\n', end_ - begin_) != nullptr) return;
   std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
   if (end_of_text_ != kNone) end_of_text_ -= begin_;
   end_ -= begin_;
   begin_ = 0;
-  std::size_t scanned = 0;
+  std::size_t scanned = end_;
   while (end_ < count && !file_ended_) {
-    // A whole line is enough: the bytes after it may never come (a pipe) or may fail to come.
     if (std::memchr(block_.get() + scanned, '\n', end_ - scanned) != nullptr) return;
     scanned = end_;
     const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kBlockSize - end_);
@@ -121,17 +123,16 @@ void TextFileReader::Close() {
 }
 
 std::string_view TextFileReader::NextLine(std::size_t limit) {
-  // The short path: at least limit + 16 bytes at hand, so the sixteen-byte loads up to the one that
-  // holds byte `limit` stay within them, and a line feed before byte `limit`. No fill is needed then
-  // (the slow path fills only with at most `limit` bytes at hand), the line is whole, and what is
-  // left to decide is its CR LF and a 0x1A within it.
-  const std::size_t available = end_ - begin_;
-  if (available >= 16 && available - 16 >= limit && !ended_) {
+  // The short path: at least limit + 32 bytes at hand before any 0x1A, so the 32-byte loads up to
+  // the one that holds byte `limit` stay within them, and a line feed before byte `limit`. No fill
+  // is needed then (the slow path fills only with at most `limit` bytes at hand), the line is whole
+  // and holds no 0x1A, and what is left to decide is its CR LF.
+  if (quick_end_ >= begin_ + limit + 32) {
     const char* const from = block_.get() + begin_;
-    for (std::size_t i = 0; i < limit; i += 16) {
-      const std::size_t line_feed = i + detail::FirstOfSixteen(from + i, '\n');
-      if (line_feed == i + 16) continue;
-      if (line_feed >= limit || end_of_text_ < begin_ + line_feed + 1) break;
+    for (std::size_t i = 0; i < limit; i += 32) {
+      const std::size_t line_feed = i + detail::FirstOfThirtyTwo(from + i, '\n');
+      if (line_feed == i + 32) continue;
+      if (line_feed >= limit) break;
       begin_ += line_feed + 1;
       if (line_feed == 0 || from[line_feed - 1] != '\r') return {from, line_feed + 1};
       block_[begin_ - 2] = '\n';  // the CR's place: the line ends in a single LF
@@ -142,6 +143,12 @@ std::string_view TextFileReader::NextLine(std::size_t limit) {
 }
 
 [[gnu::noinline]] std::string_view TextFileReader::NextLineSlowly(std::size_t limit) {
+  const std::string_view line = TakeLineSlowly(limit);
+  quick_end_ = ended_ ? 0 : std::min(end_, end_of_text_);
+  return line;
+}
+
+std::string_view TextFileReader::TakeLineSlowly(std::size_t limit) {
   if (ended_ || limit == 0) return {};
   // The line, and the LF after a CR at its limit: CR LF reads as one byte.
   if (end_ - begin_ <= limit && !file_ended_) Fill(limit + 1);
@@ -184,7 +191,8 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
 
 // ---------------------------------------------------------------------------------------------------
 
-TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]()) {}
+// Not zeroed: only bytes put there before they are committed or copied in are ever written out.
+TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]) {}
 
 TextFileWriter::~TextFileWriter() { Close(); }
 
@@ -195,6 +203,7 @@ bool TextFileWriter::Create(const char* path) {
   written_ = 0;
   fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) error_ = errno;
+  SettleRoom();
   return fd_ >= 0;
 }
 
@@ -205,6 +214,7 @@ bool TextFileWriter::OpenStandardOutput() {
   written_ = 0;
   fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (fd_ < 0) error_ = errno;
+  SettleRoom();
   return fd_ >= 0;
 }
 
@@ -213,7 +223,11 @@ bool TextFileWriter::IsSameFileAs(int fd) const {
   return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(fd, &other) == 0 && OneFile(mine, other);
 }
 
-char* TextFileWriter::Reserve(std::size_t most) {
+static_assert(TextFileWriter::kMostReserved == kBlockSize);
+
+void TextFileWriter::SettleRoom() { open_room_ = error_ == 0 ? kBlockSize + 1 : 0; }
+
+char* TextFileWriter::ReserveSlowly(std::size_t most) {
   if (error_ != 0 || most > kBlockSize) return nullptr;
   if (kBlockSize - used_ < most && !Flush()) return nullptr;
   return block_.get() + used_;
@@ -261,6 +275,7 @@ bool TextFileWriter::Flush() {
     }
   }
   used_ = 0;
+  SettleRoom();
   return error_ == 0;
 }
 
@@ -270,6 +285,7 @@ bool TextFileWriter::Close() {
   // A network or quota-checked file system may report a lost write only here.
   // (EINTR from close still closes the descriptor on Linux and loses nothing.)
   if (::close(fd_) != 0 && errno != EINTR && error_ == 0) error_ = errno;
+  SettleRoom();
   fd_ = -1;
   return flushed && error_ == 0;
 }

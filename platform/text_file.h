@@ -75,8 +75,10 @@ class TextFileReader {
   // Makes at least `count` unread bytes, or a whole line, available unless the file ends or fails first.
   void Fill(std::size_t count);
   // NextLine for every case that its short path leaves: a line feed not within the limit or not yet
-  // read, the end of the input, a failure, a byte 0x1A.
+  // read, the end of the input, a failure, a byte 0x1A. It takes the line, then sets quick_end_ for
+  // the next call.
   std::string_view NextLineSlowly(std::size_t limit);
+  std::string_view TakeLineSlowly(std::size_t limit);
 
   int fd_ = -1;
   int error_ = 0;
@@ -87,6 +89,9 @@ class TextFileReader {
   std::size_t end_ = 0;
   static constexpr std::size_t kNone = ~std::size_t{0};
   std::size_t end_of_text_ = kNone;  // where in the block the first byte 0x1A stands, if it came
+  // Where the bytes NextLine's short path may take lines from end: the block's end or the first 0x1A,
+  // 0 once the input has ended. Only the slow path moves it.
+  std::size_t quick_end_ = 0;
   std::uint64_t consumed_ = 0;       // bytes read from the file into the block
   std::uint64_t size_ = 0;
 };
@@ -118,8 +123,16 @@ class TextFileWriter {
   // The fast way for a caller that writes its own line ends: room for `most` bytes (at most 64 KiB)
   // in the write buffer, taken as they stand, or nullptr once a write has failed. Commit() takes the
   // bytes put there, up to `end`.
-  char* Reserve(std::size_t most);
+  char* Reserve(std::size_t most) {
+    if (most <= kMostReserved && used_ + most < open_room_) {
+      // The block is made with the writer: a caller's test for no room folds away on this way.
+      if (block_ == nullptr) __builtin_unreachable();
+      return block_.get() + used_;
+    }
+    return ReserveSlowly(most);
+  }
   void Commit(const char* end);
+  static constexpr std::size_t kMostReserved = std::size_t{1} << 16;
   // Writes what is buffered and closes the file. False when that or any earlier write failed, or the
   // system reported an error at the close.
   bool Close();
@@ -131,11 +144,18 @@ class TextFileWriter {
 
  private:
   bool Flush();
+  // Reserve when the room is not there as it stands: a flush first, or a failure.
+  char* ReserveSlowly(std::size_t most);
+  // Sets open_room_ from error_; called wherever error_ may have changed.
+  void SettleRoom();
 
   int fd_ = -1;
   int error_ = 0;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
+  // Reserve's short way: used_ + most below this, the block's size and one more, or 0 once a write
+  // has failed.
+  std::size_t open_room_ = kMostReserved + 1;
   std::uint64_t written_ = 0;
 };
 

@@ -118,6 +118,15 @@ TEST(TextFileReader, LineEndsWithMoreInputBehind) {
   };
   const Case cases[] = {
       {"lines of every length near a word", "\nx\nxy\n1234567\n12345678\n123456789\n", {"\n", "x\n", "xy\n", "1234567\n", "12345678\n", "123456789\n"}, false},
+      {"lines of every length near a search's 32 bytes", [] {
+         std::string lines;
+         for (const std::size_t n : {15, 16, 30, 31, 32, 33, 63, 64}) lines += std::string(n, 'n') + "\n";
+         return lines;
+       }(), [] {
+         std::vector<std::string> lines;
+         for (const std::size_t n : {15, 16, 30, 31, 32, 33, 63, 64}) lines.push_back(std::string(n, 'n') + "\n");
+         return lines;
+       }(), false},
       {"CR LF reads as LF", "ab\r\ncd\r\n\r\n", {"ab\n", "cd\n", "\n"}, false},
       {"a lone CR stays", "a\rb\n\r\rx\n", {"a\rb\n", "\r\rx\n"}, false},
       {"CR CR LF", "a\r\r\nb\n", {"a\r\n", "b\n"}, false},
@@ -126,6 +135,11 @@ TEST(TextFileReader, LineEndsWithMoreInputBehind) {
       {"0x1A right before the line feed", "ab\x1A\n", {"ab"}, true},
       {"0x1A at the start of a line", "ab\n\x1A" "cd\n", {"ab\n"}, true},
       {"a CR before 0x1A stays", "ab\r\x1A\n", {"ab\r"}, true},
+      {"0x1A after many lines taken the short way", more + "ab\x1A" "cd\n", [&] {
+         std::vector<std::string> reads = more_reads;
+         reads.push_back("ab");
+         return reads;
+       }(), true},
       {"1022 bytes and a line feed: one read", a1021 + "x\n", {a1021 + "x\n"}, false},
       {"1023 bytes and a line feed: two reads", c1023 + "\n", {c1023, "\n"}, false},
       {"1022 bytes and CR LF: one read", b1022 + "\r\n", {b1022 + "\n"}, false},
@@ -278,6 +292,51 @@ TEST(TextFileWriter, LargeOutputCrossesItsBuffer) {
   const std::string file = ReadBytes(path);
   ASSERT_EQ(file.size(), expected.size());
   EXPECT_TRUE(file == expected);
+}
+
+// The room the batch run formats its lines into: a block at most, taken as it stands, flushed when
+// it runs out, and none at all once a write has failed (a full disk here).
+ssize_t FullDisk(int, const void*, std::size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST(TextFileWriter, ReservedRoomUntilAWriteFails) {
+  TempDir dir;
+  const auto path = dir / "out.txt";
+  {
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Create(path.c_str()));
+    EXPECT_EQ(writer.Reserve(kBlock + 1), nullptr) << "more than a block";
+    char* room = writer.Reserve(kBlock);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "ab\n", 3);  // taken as it stands: no CR added
+    writer.Commit(room + 3);
+    // The next room does not fit beside those bytes: they go out first, and the room starts afresh.
+    room = writer.Reserve(kBlock - 2);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "cd", 2);
+    writer.Commit(room + 2);
+    EXPECT_EQ(writer.Written(), 3u);
+    EXPECT_TRUE(writer.Close());
+  }
+  EXPECT_EQ(ReadBytes(path), "ab\ncd");
+
+  const TextFileCalls saved = CurrentTextFileCalls();
+  CurrentTextFileCalls().write = FullDisk;
+  TextFileWriter writer;
+  ASSERT_TRUE(writer.Create(path.c_str()));
+  char* room = writer.Reserve(100);
+  ASSERT_NE(room, nullptr);
+  writer.Commit(room + 100);
+  EXPECT_EQ(writer.Reserve(kBlock), nullptr) << "the flush that makes the room fails";
+  for (const std::size_t most : {std::size_t{0}, std::size_t{1}, std::size_t{100}}) {
+    EXPECT_EQ(writer.Reserve(most), nullptr) << most << " bytes after the failure";
+  }
+  EXPECT_FALSE(writer.Write("x"));
+  EXPECT_EQ(writer.Error(), ENOSPC);
+  EXPECT_FALSE(writer.Close());
+  CurrentTextFileCalls() = saved;
 }
 
 TEST(TextFileWriter, CreateEmptiesAnExistingFileAndFailsWithoutItsFolder) {

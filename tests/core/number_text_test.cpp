@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "core/bit_patterns.h"
 #include "core/digit_string.h"
@@ -220,6 +222,57 @@ TEST(ParseDecimalProperty, HalfwayPointsAgreeWithStrtod) {
   EXPECT_GT(exact_path, 0);
 }
 
+// ParseDecimalLine reads a line (a line feed last, readable bytes after it) and must give
+// ParseDecimal's value by ParseDecimal's path. The bytes after the line feed are digits, a point and
+// an exponent, so that a scan running past the line feed would read a different number.
+TracedDecimal LineParse(const std::string& text) {
+  const std::string buffer = text + "\n" + "98765432.1e+76543210";
+  return ParseDecimalLineTraced(std::string_view(buffer).substr(0, text.size() + 1));
+}
+
+TEST(ParseDecimalLine, SameValueAndPathAsParseDecimal) {
+  const std::string zeros(3000, '0');
+  const std::string cases[] = {
+      // No number: nothing, white space alone (the line feed is white space too), signs, points.
+      "", " ", "\t\v\f\r ", "-", "+", ".", "-.", "- 1", "e5", "abc", "\r", std::string("\0", 1),
+      // Each part ending at the line feed, at another byte, or at a NUL.
+      "7", "-7", "+7", " \t-7", "7.", ".7", "-.7", "7.5", "7.5x", "7.5.5", "1+2", std::string("1.5\0" "9", 5), "12\r34",
+      "1e", "1e+", "1e-", "1E5", "1d-5", "1D+05", "1e5x", "1e5.5", "7.e3", ".5e-3", "-0", "-0.0e99", "0e99999999999",
+      // Runs of every length around a word: the word loop, then the bytes after it.
+      "1234567", "12345678", "123456789", "1234567.1234567", "12345678.12345678", "123456789.123456789",
+      "1.2345678901234567e-308", "-2.2250738585072014e-308", "4.9406564584124654e-324", "1.7976931348623157e308",
+      "1.7976931348623159e308", "1e-400", "1e400", "9007199254740993", "4503599627370497.5", "123456.7e-22",
+      // Exponents of eight digits and more, saturating, with and without leading zeros.
+      "1e12345678", "1e-12345678", "1e123456789", "1e00000000000000000000000000001", "1e-" + zeros + "5",
+      "1e999999999999999999999999", "0." + zeros + "1e3010",
+      // Mantissas of 19 and 20 digits around 2^64, and leading zeros that keep them short.
+      "18446744073709551615", "18446744073709551616", "1844674407370955161.5", "9999999999999999999",
+      "99999999999999999999", "12345678901234567890123", "000000000000000000001.5", "0.000000000000000000000123",
+      "0.00012345678901234567", "-0.0088824461809869637", zeros + "1." + zeros + "5e-10",
+      // Long mantissas: the long way and the exact conversion.
+      "1.00000000000000011102230246251565404236316680908203125", "1.00000000000000011102230246251565404236316680908203125" +
+      zeros + "1", "2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324",
+  };
+  for (const std::string& text : cases) {
+    const TracedDecimal expected = ParseDecimalTraced(text);
+    const TracedDecimal line = LineParse(text);
+    EXPECT_EQ(Pattern(line.value), Pattern(expected.value)) << text.substr(0, 80);
+    EXPECT_EQ(line.path, expected.path) << text.substr(0, 80);
+  }
+
+  // Random texts over the grammar's bytes, every length up to 48.
+  std::mt19937_64 random(20261216);
+  const char alphabet[] = "0123456789012345678901234567890123456789..eEdD+-  x";
+  for (int i = 0; i < 300000; ++i) {
+    std::string text(random() % 49, ' ');
+    for (char& c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+    const TracedDecimal expected = ParseDecimalTraced(text);
+    const TracedDecimal line = LineParse(text);
+    ASSERT_EQ(Pattern(line.value), Pattern(expected.value)) << text;
+    ASSERT_EQ(line.path, expected.path) << text;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The 32-bit parses and the count
 
@@ -303,6 +356,16 @@ TEST(FormatHex8To, EveryNibbleInBothCases) {
       EXPECT_EQ(FormatHex16To(text, pattern, upper), text + 16);
       std::snprintf(expected, sizeof expected, upper ? "%016llX" : "%016llx", static_cast<unsigned long long>(pattern));
       ASSERT_STREQ(text, expected);
+      // Both at once, a pattern and a different word, with the bytes between them left as they were.
+      const auto other = static_cast<Word>(random());
+      char pair[28];
+      std::memset(pair, '#', sizeof pair);
+      EXPECT_EQ(FormatHex16And8To(pair, pattern, pair + 19, other, upper), pair + 27);
+      char pair_expected[29];
+      std::snprintf(pair_expected, sizeof pair_expected, upper ? "%016llX###%08X" : "%016llx###%08x",
+                    static_cast<unsigned long long>(pattern), other);
+      ASSERT_EQ(std::string(pair, 27), pair_expected);
+      ASSERT_EQ(pair[27], '#');
     }
   }
 }
