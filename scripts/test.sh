@@ -60,9 +60,10 @@ if ! bash scripts/deps.sh --check --build clang libclang-rt-dev; then
   # The compiler and GoogleTest come with the machine: the plain build, configured for now without
   # the windows, compiles the command-line tool while Qt and LLVM install, as far as it gets; what is
   # left then is compiled with the rest, and a failure here is reported by the build after the
-  # install. Where the compiler or GoogleTest is missing, nothing is built here.
+  # install. Where the compiler or GoogleTest is missing, nothing is built here. At a lower priority:
+  # the install, which mostly keeps one processor busy, is what the next stage waits for.
   rm -f build/early-configured
-  setsid bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON &&
+  setsid nice -n 10 bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON &&
     touch build/early-configured && exec cmake --build build -j "$1" --target quorvel-cli' \
     early-build "$jobs" >build/early-build.log 2>&1 &
   early_build=$!
