@@ -11,6 +11,14 @@
 namespace quorvel {
 namespace {
 
+#if defined(__SSE2__)
+// '0'..'9' and the letters for the nibble values in each byte.
+inline __m128i HexDigitBytes(__m128i nibbles, char letter_step) noexcept {
+  const __m128i letters = _mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9));
+  return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), _mm_and_si128(letters, _mm_set1_epi8(letter_step)));
+}
+#endif
+
 // The hex digits of `value`, most significant first, into `digits` bytes at `out` (8 or 16).
 // SSE2, which every x86-64 processor has, spreads the sixteen nibbles over sixteen bytes at once;
 // elsewhere the nibbles are spread within one 64-bit word, eight at a time.
@@ -25,9 +33,7 @@ char* FormatHexTo(char* out, std::uint64_t value, bool upper_case) noexcept {
   const __m128i low_nibbles = _mm_set1_epi8(0x0F);
   const __m128i nibbles = _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi64(bytes, 4), low_nibbles),
                                             _mm_and_si128(bytes, low_nibbles));
-  const __m128i letters = _mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9));
-  const __m128i text = _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')),
-                                    _mm_and_si128(letters, _mm_set1_epi8(letter_step)));
+  const __m128i text = HexDigitBytes(nibbles, letter_step);
   if constexpr (kDigits == 16) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);
   } else {
@@ -50,14 +56,6 @@ char* FormatHexTo(char* out, std::uint64_t value, bool upper_case) noexcept {
 #endif
   return out + kDigits;
 }
-
-#if defined(__SSE2__)
-// '0'..'9' and the letters for the nibble values in each byte.
-inline __m128i HexDigitBytes(__m128i nibbles, char letter_step) noexcept {
-  const __m128i letters = _mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9));
-  return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), _mm_and_si128(letters, _mm_set1_epi8(letter_step)));
-}
-#endif
 
 }  // namespace
 
