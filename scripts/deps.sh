@@ -11,9 +11,9 @@ build_packages=(
   python3                            # the decimal reference check
   libgtest-dev libbenchmark-dev      # tests and micro-benchmarks
   qt6-base-dev                       # the dialog
-  llvm-19-dev                        # APFloat, the second reference of explain
 )
 test_packages=(
+  llvm-19-dev                        # APFloat, the second reference of explain (one test program)
   qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
   openbox xdotool x11-utils          # a window manager, real X input and xmessage (its probe) for the focus tests

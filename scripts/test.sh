@@ -50,7 +50,7 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p build build-fuzz
 
-stage "packages for the build (meanwhile: quorvel-cli, which needs neither Qt nor LLVM)"
+stage "packages for the build (meanwhile: quorvel-cli, which needs no Qt)"
 # The references' answers, worked out by the plain pass and read back by the sanitizers' pass.
 export QUORVEL_REFERENCE_CACHE=$PWD/build/reference-answers
 rm -rf "$QUORVEL_REFERENCE_CACHE"
@@ -58,7 +58,7 @@ if ! bash scripts/deps.sh --check --build clang libclang-rt-dev; then
   bash scripts/deps.sh --build clang libclang-rt-dev >build/build-packages.log 2>&1 &
   build_packages=$!
   # The compiler and GoogleTest come with the machine: the plain build, configured for now without
-  # the windows, compiles the command-line tool while Qt and LLVM install, as far as it gets; what is
+  # the windows, compiles the command-line tool while Qt installs, as far as it gets; what is
   # left then is compiled with the rest, and a failure here is reported by the build after the
   # install. Where the compiler or GoogleTest is missing, nothing is built here. At a lower priority:
   # the install, which mostly keeps one processor busy, is what the next stage waits for.
