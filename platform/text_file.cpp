@@ -13,7 +13,12 @@
 namespace quorvel::platform {
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+constexpr std::size_t kReadBlockSize = std::size_t{1} << 16;
+// The writer's block is larger: each write() has a cost in the kernel besides its bytes, and the
+// batch routine writes up to eight bytes for each it reads (a 16-digit pattern becomes two long
+// fixed-point texts). A quarter of the calls took an eighth off such a run; larger blocks gained
+// nothing more.
+constexpr std::size_t kWriteBlockSize = TextFileWriter::kMostReserved;
 constexpr char kEndOfText = 0x1A;
 
 // Device and inode: a file however its paths spell it (links, "./", "..").
@@ -37,7 +42,7 @@ TextFileCalls& CurrentTextFileCalls() {
 // ---------------------------------------------------------------------------------------------------
 
 // The slack past the block is zeroed once, so that nothing copied from it is ever undefined.
-TextFileReader::TextFileReader() : block_(new char[kBlockSize + kLineSlack]()) {}
+TextFileReader::TextFileReader() : block_(new char[kReadBlockSize + kLineSlack]()) {}
 TextFileReader::~TextFileReader() { Close(); }
 
 bool TextFileReader::Open(const char* path) { return Adopt(::open(path, O_RDONLY | O_CLOEXEC)); }
@@ -90,7 +95,7 @@ void TextFileReader::Close() {
 
 // Out of line: NextLine comes here once in a block, and keeps its own path short.
 [[gnu::noinline]] void TextFileReader::Fill(std::size_t count) {
-  count = std::min(count, kBlockSize);
+  count = std::min(count, kReadBlockSize);
   if (end_ - begin_ >= count || file_ended_) return;
   // A whole line is enough: the bytes after it may never come (a pipe) or may fail to come. Looked
   // for before the bytes move: the last lines of a block come here one by one.
@@ -103,7 +108,7 @@ void TextFileReader::Close() {
   while (end_ < count && !file_ended_) {
     if (std::memchr(block_.get() + scanned, '\n', end_ - scanned) != nullptr) return;
     scanned = end_;
-    const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kBlockSize - end_);
+    const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kReadBlockSize - end_);
     if (got > 0) {
       // The first 0x1A is looked for once, as the bytes come, not in every line.
       if (end_of_text_ == kNone) {
@@ -192,7 +197,7 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
 // ---------------------------------------------------------------------------------------------------
 
 // Not zeroed: only bytes put there before they are committed or copied in are ever written out.
-TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]) {}
+TextFileWriter::TextFileWriter() : block_(new char[kWriteBlockSize]) {}
 
 TextFileWriter::~TextFileWriter() { Close(); }
 
@@ -223,13 +228,11 @@ bool TextFileWriter::IsSameFileAs(int fd) const {
   return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(fd, &other) == 0 && OneFile(mine, other);
 }
 
-static_assert(TextFileWriter::kMostReserved == kBlockSize);
-
-void TextFileWriter::SettleRoom() { open_room_ = error_ == 0 ? kBlockSize + 1 : 0; }
+void TextFileWriter::SettleRoom() { open_room_ = error_ == 0 ? kWriteBlockSize + 1 : 0; }
 
 char* TextFileWriter::ReserveSlowly(std::size_t most) {
-  if (error_ != 0 || most > kBlockSize) return nullptr;
-  if (kBlockSize - used_ < most && !Flush()) return nullptr;
+  if (error_ != 0 || most > kWriteBlockSize) return nullptr;
+  if (kWriteBlockSize - used_ < most && !Flush()) return nullptr;
   return block_.get() + used_;
 }
 
@@ -239,8 +242,8 @@ bool TextFileWriter::Write(std::string_view text) {
   if (error_ != 0) return false;
   while (!text.empty()) {
     // Take no more than fits if every byte were a line feed and doubled.
-    if (kBlockSize - used_ < 2 && !Flush()) return false;
-    const std::size_t room = (kBlockSize - used_) / 2;
+    if (kWriteBlockSize - used_ < 2 && !Flush()) return false;
+    const std::size_t room = (kWriteBlockSize - used_) / 2;
     std::string_view part = text.substr(0, std::min(room, text.size()));
     text.remove_prefix(part.size());
     char* out = block_.get() + used_;

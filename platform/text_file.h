@@ -120,7 +120,7 @@ class TextFileWriter {
   // disk, a file size limit, an I/O error); nothing more is written after that.
   bool Write(std::string_view text);
 
-  // The fast way for a caller that writes its own line ends: room for `most` bytes (at most 64 KiB)
+  // The fast way for a caller that writes its own line ends: room for `most` bytes (at most 256 KiB)
   // in the write buffer, taken as they stand, or nullptr once a write has failed. Commit() takes the
   // bytes put there, up to `end`.
   char* Reserve(std::size_t most) {
@@ -132,7 +132,7 @@ class TextFileWriter {
     return ReserveSlowly(most);
   }
   void Commit(const char* end);
-  static constexpr std::size_t kMostReserved = std::size_t{1} << 16;
+  static constexpr std::size_t kMostReserved = std::size_t{1} << 18;  // the write buffer's size
   // Writes what is buffered and closes the file. False when that or any earlier write failed, or the
   // system reported an error at the close.
   bool Close();

@@ -772,12 +772,12 @@ TEST_F(BatchTest, ReadFailuresStopTheRunAndKeepTheLinesBefore) {
 
 TEST_F(BatchTest, WriteFailuresStopTheRunAndKeepWhatReachedTheFile) {
   // Enough lines to fill the writer's buffer several times over.
-  constexpr int kLines = 20000;
+  constexpr int kLines = 40000;
   const std::string input = Numbers(kLines);
   WriteBytes(in(), input);
   ASSERT_EQ(Convert(kFloatToHex, input).result, 0);
   const std::string whole = Output();
-  ASSERT_GT(whole.size(), std::size_t{4} << 16);
+  ASSERT_GT(whole.size(), 4 * platform::TextFileWriter::kMostReserved);
 
   const auto file_size_limit = [](std::size_t bytes) {
     // Without the signal's default action (ending the process) the write reports EFBIG.
@@ -797,7 +797,9 @@ TEST_F(BatchTest, WriteFailuresStopTheRunAndKeepWhatReachedTheFile) {
   } cases[] = {
       {"a disk that fills up", 100000, true},
       {"a disk full from the start", 0, true},
-      {"a file size limit", 70001, false},
+      // The limit holds for this process's other files too, the captured progress lines among them:
+      // it is set above what those reach before the first block is written.
+      {"a file size limit", 200001, false},
   };
   for (const auto& c : cases) {
     Outcome o;

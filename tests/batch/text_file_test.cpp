@@ -302,18 +302,19 @@ ssize_t FullDisk(int, const void*, std::size_t) {
 }
 
 TEST(TextFileWriter, ReservedRoomUntilAWriteFails) {
+  constexpr std::size_t kWriteBlock = TextFileWriter::kMostReserved;
   TempDir dir;
   const auto path = dir / "out.txt";
   {
     TextFileWriter writer;
     ASSERT_TRUE(writer.Create(path.c_str()));
-    EXPECT_EQ(writer.Reserve(kBlock + 1), nullptr) << "more than a block";
-    char* room = writer.Reserve(kBlock);
+    EXPECT_EQ(writer.Reserve(kWriteBlock + 1), nullptr) << "more than a block";
+    char* room = writer.Reserve(kWriteBlock);
     ASSERT_NE(room, nullptr);
     std::memcpy(room, "ab\n", 3);  // taken as it stands: no CR added
     writer.Commit(room + 3);
     // The next room does not fit beside those bytes: they go out first, and the room starts afresh.
-    room = writer.Reserve(kBlock - 2);
+    room = writer.Reserve(kWriteBlock - 2);
     ASSERT_NE(room, nullptr);
     std::memcpy(room, "cd", 2);
     writer.Commit(room + 2);
@@ -329,7 +330,7 @@ TEST(TextFileWriter, ReservedRoomUntilAWriteFails) {
   char* room = writer.Reserve(100);
   ASSERT_NE(room, nullptr);
   writer.Commit(room + 100);
-  EXPECT_EQ(writer.Reserve(kBlock), nullptr) << "the flush that makes the room fails";
+  EXPECT_EQ(writer.Reserve(kWriteBlock), nullptr) << "the flush that makes the room fails";
   for (const std::size_t most : {std::size_t{0}, std::size_t{1}, std::size_t{100}}) {
     EXPECT_EQ(writer.Reserve(most), nullptr) << most << " bytes after the failure";
   }
