@@ -215,7 +215,9 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
 
   // Short texts, the everyday ones: blocks of kShortDigits bytes are copied whole and the counts say
   // where the text goes on. What lands past its end stays within the kMaxNumberText bytes of `out`.
-  if (d.negative) *out++ = '-';
+  // The sign without a branch: on mixed data that branch goes the wrong way every other value.
+  *out = '-';
+  out += d.negative ? 1 : 0;
   if (k <= 0) {
     *out++ = '0';
     if (decimals == 0) return out;
