@@ -92,16 +92,8 @@ time_once() {
   awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$work/times"
 }
 
-# The best wall time and the best CPU time of $runs runs.
-best_time() {
-  local best_wall="" best_cpu="" wall cpu
-  for ((r = 0; r < runs; r++)); do
-    read -r wall cpu < <(time_once "$@")
-    best_wall=$(awk -v a="$best_wall" -v b="$wall" 'BEGIN { print (a == "" || b < a) ? b : a }')
-    best_cpu=$(awk -v a="$best_cpu" -v b="$cpu" 'BEGIN { print (a == "" || b < a) ? b : a }')
-  done
-  echo "$best_wall $best_cpu"
-}
+# The smaller of two times.
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 
 echo "Quorvel batch throughput: $lines lines per mode, $decimals decimals, best of $runs runs"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); build: $build ($build_type)"
@@ -112,14 +104,23 @@ declare -A t_quorvel t_baseline t_floor c_quorvel c_baseline c_floor
 for mode in "${modes[@]}"; do
   in="$work/$mode.txt"
   args=("${direction[$mode]}" "$in" "$work/out.txt" "$decimals" "${precision[$mode]}")
-  read -r t_quorvel[$mode] c_quorvel[$mode] < <(best_time "$work/out.txt" "$cli" batch "${args[@]}")
-  # Every input line must have given one output line.
-  got=$(wc -l <"$work/out.txt")
-  [[ "$got" -eq "$lines" ]] || die "$mode: quorvel-cli wrote $got lines for $lines"
-  sample_quorvel=$(head -n 1 "$work/out.txt" | tr -d '\r')
-  read -r t_baseline[$mode] c_baseline[$mode] < <(best_time "$work/out.txt" "$tools/baseline_batch" "${args[@]}")
-  sample_baseline=$(head -n 1 "$work/out.txt" | tr -d '\r')
-  read -r t_floor[$mode] c_floor[$mode] < <(best_time "$work/copy.txt" "$tools/line_copy" "$in" "$work/copy.txt")
+  # The three programs take turns, run after run, so that a machine whose speed drifts slows each of
+  # them alike; each keeps its best wall and its best CPU time.
+  for ((r = 0; r < runs; r++)); do
+    read -r wall cpu < <(time_once "$work/out.txt" "$cli" batch "${args[@]}")
+    t_quorvel[$mode]=$(least "${t_quorvel[$mode]:-}" "$wall") c_quorvel[$mode]=$(least "${c_quorvel[$mode]:-}" "$cpu")
+    if ((r == 0)); then
+      # Every input line must have given one output line.
+      got=$(wc -l <"$work/out.txt")
+      [[ "$got" -eq "$lines" ]] || die "$mode: quorvel-cli wrote $got lines for $lines"
+      sample_quorvel=$(head -n 1 "$work/out.txt" | tr -d '\r')
+    fi
+    read -r wall cpu < <(time_once "$work/out.txt" "$tools/baseline_batch" "${args[@]}")
+    t_baseline[$mode]=$(least "${t_baseline[$mode]:-}" "$wall") c_baseline[$mode]=$(least "${c_baseline[$mode]:-}" "$cpu")
+    if ((r == 0)); then sample_baseline=$(head -n 1 "$work/out.txt" | tr -d '\r'); fi
+    read -r wall cpu < <(time_once "$work/copy.txt" "$tools/line_copy" "$in" "$work/copy.txt")
+    t_floor[$mode]=$(least "${t_floor[$mode]:-}" "$wall") c_floor[$mode]=$(least "${c_floor[$mode]:-}" "$cpu")
+  done
   rm -f "$work/out.txt" "$work/copy.txt"
   printf '%-20s first line  quorvel: %s\n%-20s             baseline: %s\n' \
     "${title[$mode]}" "${sample_quorvel:0:100}" "" "${sample_baseline:0:100}"
