@@ -14,11 +14,6 @@ namespace quorvel::platform {
 namespace {
 
 constexpr std::size_t kReadBlockSize = std::size_t{1} << 16;
-// The writer's block is larger: each write() has a cost in the kernel besides its bytes, and the
-// batch routine writes up to eight bytes for each it reads (a 16-digit pattern becomes two long
-// fixed-point texts). A quarter of the calls took an eighth off such a run; larger blocks gained
-// nothing more.
-constexpr std::size_t kWriteBlockSize = TextFileWriter::kMostReserved;
 constexpr char kEndOfText = 0x1A;
 
 // Device and inode: a file however its paths spell it (links, "./", "..").
@@ -197,7 +192,7 @@ std::size_t TextFileReader::ReadLine(char* buffer, std::size_t size) {
 // ---------------------------------------------------------------------------------------------------
 
 // Not zeroed: only bytes put there before they are committed or copied in are ever written out.
-TextFileWriter::TextFileWriter() : block_(new char[kWriteBlockSize]) {}
+TextFileWriter::TextFileWriter() : block_(new char[kBlockSize]) {}
 
 TextFileWriter::~TextFileWriter() { Close(); }
 
@@ -228,11 +223,11 @@ bool TextFileWriter::IsSameFileAs(int fd) const {
   return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(fd, &other) == 0 && OneFile(mine, other);
 }
 
-void TextFileWriter::SettleRoom() { open_room_ = error_ == 0 ? kWriteBlockSize + 1 : 0; }
+void TextFileWriter::SettleRoom() { open_room_ = error_ == 0 ? kBlockSize + 1 : 0; }
 
 char* TextFileWriter::ReserveSlowly(std::size_t most) {
-  if (error_ != 0 || most > kWriteBlockSize) return nullptr;
-  if (kWriteBlockSize - used_ < most && !Flush()) return nullptr;
+  if (error_ != 0 || most > kBlockSize) return nullptr;
+  if (kBlockSize - used_ < most && !Flush()) return nullptr;
   return block_.get() + used_;
 }
 
@@ -242,8 +237,8 @@ bool TextFileWriter::Write(std::string_view text) {
   if (error_ != 0) return false;
   while (!text.empty()) {
     // Take no more than fits if every byte were a line feed and doubled.
-    if (kWriteBlockSize - used_ < 2 && !Flush()) return false;
-    const std::size_t room = (kWriteBlockSize - used_) / 2;
+    if (kBlockSize - used_ < 2 && !Flush()) return false;
+    const std::size_t room = (kBlockSize - used_) / 2;
     std::string_view part = text.substr(0, std::min(room, text.size()));
     text.remove_prefix(part.size());
     char* out = block_.get() + used_;

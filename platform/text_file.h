@@ -120,11 +120,11 @@ class TextFileWriter {
   // disk, a file size limit, an I/O error); nothing more is written after that.
   bool Write(std::string_view text);
 
-  // The fast way for a caller that writes its own line ends: room for `most` bytes (at most 256 KiB)
+  // The fast way for a caller that writes its own line ends: room for `most` bytes (at most kBlockSize)
   // in the write buffer, taken as they stand, or nullptr once a write has failed. Commit() takes the
   // bytes put there, up to `end`.
   char* Reserve(std::size_t most) {
-    if (most <= kMostReserved && used_ + most < open_room_) {
+    if (most <= kBlockSize && used_ + most < open_room_) {
       // The block is made with the writer: a caller's test for no room folds away on this way.
       if (block_ == nullptr) __builtin_unreachable();
       return block_.get() + used_;
@@ -132,7 +132,11 @@ class TextFileWriter {
     return ReserveSlowly(most);
   }
   void Commit(const char* end);
-  static constexpr std::size_t kMostReserved = std::size_t{1} << 18;  // the write buffer's size
+  // The write buffer's size, the most Reserve gives. Larger than the reader's block: each write() has a
+  // cost in the kernel besides its bytes, and the batch routine writes up to eight bytes for each it
+  // reads (a 16-digit pattern becomes two long fixed-point texts). A quarter of the calls took an eighth
+  // off such a run; larger blocks gained nothing more.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
   // Writes what is buffered and closes the file. False when that or any earlier write failed, or the
   // system reported an error at the close.
   bool Close();
@@ -155,7 +159,7 @@ class TextFileWriter {
   std::size_t used_ = 0;
   // Reserve's short way: used_ + most below this, the block's size and one more, or 0 once a write
   // has failed.
-  std::size_t open_room_ = kMostReserved + 1;
+  std::size_t open_room_ = kBlockSize + 1;
   std::uint64_t written_ = 0;
 };
 

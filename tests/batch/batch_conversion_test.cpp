@@ -777,7 +777,7 @@ TEST_F(BatchTest, WriteFailuresStopTheRunAndKeepWhatReachedTheFile) {
   WriteBytes(in(), input);
   ASSERT_EQ(Convert(kFloatToHex, input).result, 0);
   const std::string whole = Output();
-  ASSERT_GT(whole.size(), 4 * platform::TextFileWriter::kMostReserved);
+  ASSERT_GT(whole.size(), 4 * platform::TextFileWriter::kBlockSize);
 
   const auto file_size_limit = [](std::size_t bytes) {
     // Without the signal's default action (ending the process) the write reports EFBIG.

@@ -302,7 +302,7 @@ ssize_t FullDisk(int, const void*, std::size_t) {
 }
 
 TEST(TextFileWriter, ReservedRoomUntilAWriteFails) {
-  constexpr std::size_t kWriteBlock = TextFileWriter::kMostReserved;
+  constexpr std::size_t kWriteBlock = TextFileWriter::kBlockSize;
   TempDir dir;
   const auto path = dir / "out.txt";
   {
