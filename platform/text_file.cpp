@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "core/byte_scans.h"
@@ -37,7 +38,8 @@ TextFileCalls& CurrentTextFileCalls() {
 // ---------------------------------------------------------------------------------------------------
 
 // The slack past the block is zeroed once, so that nothing copied from it is ever undefined.
-TextFileReader::TextFileReader() : block_(new char[kReadBlockSize + kLineSlack]()) {}
+// The byte before the text, zero, is read as the one before a line at the block's start: never a CR.
+TextFileReader::TextFileReader() : block_(new char[1 + kReadBlockSize + kLineSlack]()) {}
 TextFileReader::~TextFileReader() { Close(); }
 
 bool TextFileReader::Open(const char* path) { return Adopt(::open(path, O_RDONLY | O_CLOEXEC)); }
@@ -50,7 +52,7 @@ bool TextFileReader::Adopt(int fd) {
   ended_ = file_ended_ = false;
   begin_ = end_ = quick_end_ = 0;
   end_of_text_ = kNone;
-  consumed_ = size_ = 0;
+  block_position_ = size_ = 0;
   fd_ = fd;
   if (fd_ < 0) {
     error_ = errno;
@@ -94,25 +96,25 @@ void TextFileReader::Close() {
   if (end_ - begin_ >= count || file_ended_) return;
   // A whole line is enough: the bytes after it may never come (a pipe) or may fail to come. Looked
   // for before the bytes move: the last lines of a block come here one by one.
-  if (std::memchr(block_.get() + begin_, '\n', end_ - begin_) != nullptr) return;
-  std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
+  if (std::memchr(Text() + begin_, '\n', end_ - begin_) != nullptr) return;
+  std::memmove(Text(), Text() + begin_, end_ - begin_);
   if (end_of_text_ != kNone) end_of_text_ -= begin_;
   end_ -= begin_;
+  block_position_ += begin_;
   begin_ = 0;
   std::size_t scanned = end_;
   while (end_ < count && !file_ended_) {
-    if (std::memchr(block_.get() + scanned, '\n', end_ - scanned) != nullptr) return;
+    if (std::memchr(Text() + scanned, '\n', end_ - scanned) != nullptr) return;
     scanned = end_;
-    const ssize_t got = CurrentTextFileCalls().read(fd_, block_.get() + end_, kReadBlockSize - end_);
+    const ssize_t got = CurrentTextFileCalls().read(fd_, Text() + end_, kReadBlockSize - end_);
     if (got > 0) {
       // The first 0x1A is looked for once, as the bytes come, not in every line.
       if (end_of_text_ == kNone) {
-        if (const void* found = std::memchr(block_.get() + end_, kEndOfText, static_cast<std::size_t>(got))) {
-          end_of_text_ = static_cast<std::size_t>(static_cast<const char*>(found) - block_.get());
+        if (const void* found = std::memchr(Text() + end_, kEndOfText, static_cast<std::size_t>(got))) {
+          end_of_text_ = static_cast<std::size_t>(static_cast<const char*>(found) - Text());
         }
       }
       end_ += static_cast<std::size_t>(got);
-      consumed_ += static_cast<std::uint64_t>(got);
     } else if (got == 0) {
       file_ended_ = true;
     } else if (errno != EINTR) {
@@ -128,14 +130,16 @@ std::string_view TextFileReader::NextLine(std::size_t limit) {
   // is needed then (the slow path fills only with at most `limit` bytes at hand), the line is whole
   // and holds no 0x1A, and what is left to decide is its CR LF.
   if (quick_end_ >= begin_ + limit + 32) {
-    const char* const from = block_.get() + begin_;
+    const char* const from = Text() + begin_;
     for (std::size_t i = 0; i < limit; i += 32) {
       const std::size_t line_feed = i + detail::FirstOfThirtyTwo(from + i, '\n');
       if (line_feed == i + 32) continue;
       if (line_feed >= limit) break;
       begin_ += line_feed + 1;
-      if (line_feed == 0 || from[line_feed - 1] != '\r') return {from, line_feed + 1};
-      block_[begin_ - 2] = '\n';  // the CR's place: the line ends in a single LF
+      // The byte before an empty line is the one before it in the block, or the zero before the block.
+      // It is not a CR: a CR before a line feed went with the line feed, even across a piece's end.
+      if (from[static_cast<std::ptrdiff_t>(line_feed) - 1] != '\r') return {from, line_feed + 1};
+      Text()[begin_ - 2] = '\n';  // the CR's place: the line ends in a single LF
       return {from, line_feed};
     }
   }
@@ -152,7 +156,7 @@ std::string_view TextFileReader::TakeLineSlowly(std::size_t limit) {
   if (ended_ || limit == 0) return {};
   // The line, and the LF after a CR at its limit: CR LF reads as one byte.
   if (end_ - begin_ <= limit && !file_ended_) Fill(limit + 1);
-  char* const from = block_.get() + begin_;
+  char* const from = Text() + begin_;
   const std::size_t available = end_ - begin_;
 
   std::size_t take = std::min(available, limit);  // bytes of the file this read consumes

@@ -55,7 +55,7 @@ class TextFileReader {
   static constexpr std::size_t kLineSlack = 32;
 
   // The bytes of the file consumed by the reads so far, line ends as they stand in the file.
-  std::uint64_t Position() const { return consumed_ - (end_ - begin_); }
+  std::uint64_t Position() const { return block_position_ + begin_; }
   // The size of a regular file when it was opened; 0 for anything else.
   std::uint64_t Size() const { return size_; }
 
@@ -84,6 +84,10 @@ class TextFileReader {
   int error_ = 0;
   bool ended_ = false;       // 0x1A seen, end of file, or a read error
   bool file_ended_ = false;  // nothing more to read from the file itself
+  // The block's text, one byte into its storage: the zero before it stands as the byte before a
+  // line at the block's start.
+  char* Text() const { return block_.get() + 1; }
+
   std::unique_ptr<char[]> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -92,7 +96,7 @@ class TextFileReader {
   // Where the bytes NextLine's short path may take lines from end: the block's end or the first 0x1A,
   // 0 once the input has ended. Only the slow path moves it.
   std::size_t quick_end_ = 0;
-  std::uint64_t consumed_ = 0;       // bytes read from the file into the block
+  std::uint64_t block_position_ = 0;  // the bytes of the file before the block's first
   std::uint64_t size_ = 0;
 };
 
