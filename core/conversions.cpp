@@ -2,21 +2,17 @@
 
 namespace quorvel {
 
-namespace {
-
-// The patterns of a parsed value. A parse never gives a NaN, so NarrowToSingle's case for one is left
-// out: the narrowing is the hardware's conversion alone.
-DecimalPatterns PatternsOfParsed(double value) noexcept {
-  return {value, DoubleToBits(value), SingleToBits(static_cast<float>(value))};
+// A parse never gives a NaN, so NarrowToSingle's case for one is left out: the narrowing is the
+// hardware's conversion alone.
+DecimalPatterns PatternsOfValue(double parsed) noexcept {
+  return {parsed, DoubleToBits(parsed), SingleToBits(static_cast<float>(parsed))};
 }
-
-}  // namespace
 
 DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept {
-  return PatternsOfParsed(ParseDecimal(decimal_text));
+  return PatternsOfValue(ParseDecimal(decimal_text));
 }
 
-DecimalPatterns PatternsOfDecimalLine(std::string_view line) noexcept { return PatternsOfParsed(ParseDecimalLine(line)); }
+DecimalPatterns PatternsOfDecimalLine(std::string_view line) noexcept { return PatternsOfValue(ParseDecimalLine(line)); }
 
 double ValueOfSingleHex(std::string_view hex_text) noexcept {
   return WidenToDouble(BitsToSingle(ParseHex32(hex_text)));

@@ -22,6 +22,9 @@ DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept;
 // The same through ParseDecimalLine, for a line that it can read (a line feed last, eight readable
 // bytes after it).
 DecimalPatterns PatternsOfDecimalLine(std::string_view line) noexcept;
+// The chain's second step alone, for a caller that parses first and takes the patterns later: the
+// patterns of a value that ParseDecimal or ParseDecimalLine gave.
+DecimalPatterns PatternsOfValue(double parsed) noexcept;
 
 // Chain 2, single-precision hex text to value: ParseHex32, then the single widened to a double.
 double ValueOfSingleHex(std::string_view hex_text) noexcept;
