@@ -136,6 +136,10 @@ class TextFileWriter {
     return ReserveSlowly(most);
   }
   void Commit(const char* end);
+  // Where the block ends. After Reserve(most), a caller may write several pieces of at most `most`
+  // bytes one after another before it commits, each beginning no later than `most` bytes before this:
+  // the flushes then come where a Reserve(most) for each piece would have made them.
+  const char* RoomEnd() const { return block_.get() + kBlockSize; }
   // The write buffer's size, the most Reserve gives. Larger than the reader's block: each write() has a
   // cost in the kernel besides its bytes, and the batch routine writes up to eight bytes for each it
   // reads (a 16-digit pattern becomes two long fixed-point texts). A quarter of the calls took an eighth
