@@ -2,13 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <utility>
 
+#include "batch/second_stage.h"
 #include "core/byte_scans.h"
 #include "core/conversions.h"
+#include "core/streaming_store.h"
+#include "platform/processors.h"
 #include "platform/text_file.h"
 
 namespace quorvel {
@@ -88,26 +94,26 @@ char* AppendToken(char* out, std::string_view line, std::size_t length) {
 constexpr std::size_t kShortFixed = 32;
 static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
 
-// Formats one input line into `out`, CR LF included, and returns the end; nullptr when a
+// Formats the line of a decimal value into `out`, CR LF included, and returns the end. Fields are
+// separated by ";\t\t", hex in lower case.
+[[gnu::always_inline]] inline char* FormatPatternsLine(const DecimalPatterns p, Count decimals, char* out) {
+  out = AppendShort(out, kSeparator);
+  out = FormatFixedTo(out, p.value, decimals);
+  out = AppendShort(out, kSeparator);
+  // The separator between the patterns goes first: its fourth byte is where the single's begin.
+  char* const double_hex = out;
+  out = AppendShort(double_hex + 16, kSeparator);
+  out = FormatHex16And8To(double_hex, p.double_bits.pattern(), out, p.single_bits, false);
+  return AppendShort(out, std::string_view(";\r\n"));
+}
+
+// Formats one line of hex patterns into `out`, CR LF included, and returns the end; nullptr when a
 // double-precision token is too long. Fields are separated by ";\t\t", hex in lower case. The line
 // may hold NUL bytes: every parse stops at the first, as at any byte outside its grammar, and the token
 // ends there. `uncut` is a line as the reader hands it out.
 template <BatchDirection kDirection>
 [[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
-  if constexpr (kDirection == BatchDirection::kFloatToHex) {
-    // A line with its line feed has the reader's slack after it, which the line parse may read.
-    static_assert(platform::TextFileReader::kLineSlack >= 8);
-    const DecimalPatterns p = uncut.back() == '\n' ? PatternsOfDecimalLine(uncut) : PatternsOfDecimal(uncut);
-    out = AppendShort(out, kSeparator);
-    out = FormatFixedTo(out, p.value, decimals);
-    out = AppendShort(out, kSeparator);
-    // The separator between the patterns goes first: its fourth byte is where the single's begin.
-    char* const double_hex = out;
-    out = AppendShort(double_hex + 16, kSeparator);
-    out = FormatHex16And8To(double_hex, std::uint64_t{p.double_bits.high} << 32 | p.double_bits.low, out,
-                            p.single_bits, false);
-    return AppendShort(out, std::string_view(";\r\n"));
-  } else if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+  if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
     // The usual line, eight hex digits and its line feed: the token is the eight digits, and they are
     // the word that ParseHex32 reads from the line. Any other line: the parse reads the uncut line and
     // stops at the token's end by itself.
@@ -156,8 +162,9 @@ template <BatchDirection kDirection>
 // One run's working storage. The output is declared first so that it is closed last: on every way out
 // the input is closed first, then the output.
 struct Run {
-  platform::TextFileWriter output;
-  platform::TextFileReader input;
+  // On lines of their own: in float to hex the output is another thread's while the input is read.
+  alignas(64) platform::TextFileWriter output;
+  alignas(64) platform::TextFileReader input;
   BatchOutcome outcome;
 
   BatchOutcome Stop(BatchStatus status, int system_error = 0) {
@@ -177,9 +184,9 @@ struct Run {
   }
 };
 
-// Step 3 of a run: converts `line` and every line after it, one loop for each direction, and for
-// each a loop for a count of decimals from 0 to kMaxDecimals, which the fixed-point printer then takes
-// as it stands on every line.
+// Step 3 of a run from hex patterns: converts `line` and every line after it, one loop for each
+// direction, and for each a loop for a count of decimals from 0 to kMaxDecimals, which the fixed-point
+// printer then takes as it stands on every line.
 template <BatchDirection kDirection, bool kPlainDecimals>
 [[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
   // Line `number` is converted, or not, when the run stops: the count of converted lines is set then.
@@ -216,6 +223,112 @@ BatchOutcome ConvertLinesOf(Run& run, BatchListener& listener, std::string_view 
   return ConvertLines<kDirection, false>(run, listener, line, decimals);
 }
 
+// Step 3 of a run from decimal values. Float to hex costs the most a line: a decimal parse whose digit
+// runs vary in length from line to line (their loops' exits go mispredicted), then three printed
+// fields. So its lines are converted in two stages, a batch at a time: this thread reads, reports and
+// parses a batch while a second thread formats and writes the batch before (where the process may run
+// on two processors; on one, this thread does both in turn). The listener hears from this thread only,
+// and the output bytes, the count of converted lines and the status are those of one thread doing it
+// all; only the progress runs ahead of a failing write, by up to two batches.
+constexpr std::size_t kBatchLines = 4096;
+struct ParsedLines {
+  std::uint64_t first_number = 1;
+  std::size_t size = 0;
+  double values[kBatchLines];  // as the decimal parse gave them
+};
+
+// Formats a batch into the output. False at the first line that finds the output failed, whose
+// number then goes to `failed_line`.
+template <bool kPlainDecimals>
+[[gnu::flatten]] bool FormatParsedLines(platform::TextFileWriter& output, const ParsedLines& lines, Count decimals,
+                                        std::uint64_t& failed_line) {
+  if constexpr (kPlainDecimals) {
+    if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
+  }
+  const double* value = lines.values;
+  const double* const end = value + lines.size;
+  while (value != end) {
+    char* out = output.Reserve(kOutputRoom);
+    if (out == nullptr) {
+      failed_line = lines.first_number + static_cast<std::uint64_t>(value - lines.values);
+      return false;
+    }
+    // No line takes more than kOutputRoom bytes: as many lines as are sure to fit go in without a look
+    // at the room, which is then looked at again. Once it is short of kOutputRoom, the block is
+    // written, at the line where a Reserve for each line would have written it.
+    std::size_t fit;
+    while ((fit = std::min(static_cast<std::size_t>(end - value),
+                           static_cast<std::size_t>(output.RoomEnd() - out) / kOutputRoom)) != 0) {
+      for (const double* const stop = value + fit; value != stop; ++value) {
+        out = FormatPatternsLine(PatternsOfValue(*value), decimals, out);
+      }
+    }
+    output.Commit(out);
+  }
+  return true;
+}
+
+template <bool kPlainDecimals>
+[[gnu::flatten]] BatchOutcome ConvertDecimalLines(Run& run, BatchListener& listener, std::string_view line,
+                                                  Count decimals) {
+  std::uint64_t failed_line = 0;
+  const auto format = [&run, decimals, &failed_line](const ParsedLines& lines) {
+    return FormatParsedLines<kPlainDecimals>(run.output, lines, decimals, failed_line);
+  };
+  SecondStage<ParsedLines, decltype(format)> stage(format, platform::ProcessorsAvailable() > 1);
+  const auto batches = std::make_unique_for_overwrite<ParsedLines[]>(2);
+  ParsedLines* filling = &batches[0];
+  ParsedLines* spare = &batches[1];
+  filling->first_number = 1;
+  std::size_t filled = 0;
+
+  // Why the reading stops, and with `number` the lines parsed by then.
+  BatchStatus status = BatchStatus::kDone;
+  int system_error = 0;
+  std::uint64_t number = 1;
+  for (; !line.empty(); ++number) {
+    if (line[0] == ';') {
+      status = BatchStatus::kRefusedLine;
+      break;
+    }
+    if (!listener.OnLine(number, run.input.Position())) {
+      status = BatchStatus::kStopped;
+      break;
+    }
+    // A line with its line feed has the reader's slack after it, which the line parse may read.
+    static_assert(platform::TextFileReader::kLineSlack >= 8);
+    // The other thread read this batch's values two batches ago: plain stores would wait for its copies.
+    StreamStore(&filling->values[filled++], line.back() == '\n' ? ParseDecimalLine(line) : ParseDecimal(line));
+    if (filled == kBatchLines) {
+      filling->size = filled;
+      StreamFence();
+      if (!stage.HandOver(*filling)) break;  // a write failed: the line it failed at says the rest
+      std::swap(filling, spare);
+      filling->first_number = number + 1;
+      filled = 0;
+    }
+
+    line = run.input.NextLine(kReadLimit);
+    if (line.empty() && run.input.Failed()) {
+      status = BatchStatus::kReadFailed;
+      system_error = run.input.Error();
+      ++number;
+      break;
+    }
+  }
+  filling->size = filled;
+  // The lines parsed go out in order, up to the first that finds the output failed.
+  const bool written = stage.Finish() && (filled == 0 || format(*filling));
+  if (!written) status = BatchStatus::kWriteFailed;
+  run.outcome.lines_converted = written ? number - 1 : failed_line - 1;
+  return run.Finish(status, written ? system_error : 0);
+}
+
+BatchOutcome ConvertDecimalLinesOf(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  if (decimals >= 0 && decimals <= kMaxDecimals) return ConvertDecimalLines<true>(run, listener, line, decimals);
+  return ConvertDecimalLines<false>(run, listener, line, decimals);
+}
+
 }  // namespace
 
 BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
@@ -245,9 +358,10 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   if (run.output.IsSameFileAs(STDOUT_FILENO)) listener.OnStandardOutputShared();
   listener.OnOutputCreated();
 
-  // Step 3: line by line, each converted straight into the output's buffer.
+  // Step 3: line by line, each converted into the output's buffer (from decimal values by way of a
+  // batch of parsed values).
   switch (job.direction) {
-    case BatchDirection::kFloatToHex: return ConvertLinesOf<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
+    case BatchDirection::kFloatToHex: return ConvertDecimalLinesOf(run, listener, line, job.decimals);
     case BatchDirection::kSingleHexToFloat:
       return ConvertLinesOf<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
     case BatchDirection::kDoubleHexToFloat:

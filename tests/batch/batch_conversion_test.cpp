@@ -3,9 +3,11 @@
 #include "batch/batch_conversion.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <bit>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "platform/processors.h"
 #include "platform/services.h"
 #include "platform/text_file.h"
 #include "tests/support/test_files.h"
@@ -798,8 +801,8 @@ TEST_F(BatchTest, WriteFailuresStopTheRunAndKeepWhatReachedTheFile) {
       {"a disk that fills up", 100000, true},
       {"a disk full from the start", 0, true},
       // The limit holds for this process's other files too, the captured progress lines among them:
-      // it is set above what those reach before the first block is written.
-      {"a file size limit", 200001, false},
+      // it is set above what those reach before the failure is seen, up to two batches of lines on.
+      {"a file size limit", 1000001, false},
   };
   for (const auto& c : cases) {
     Outcome o;
@@ -923,6 +926,123 @@ TEST_F(BatchTest, ListenerHearsTheSizeEachLineWithItsPositionAndTheTooLongLine) 
   EXPECT_EQ(RunBatchJob({BatchDirection::kDoubleHexToFloat, input.c_str(), output.c_str(), 9}, again).status,
             BatchStatus::kDoubleTokenTooLong);
   EXPECT_EQ(again.too_long, "12345678901234567\n");
+}
+
+// Holds this thread, and the threads it makes, to the first processor it may run on, while it lives.
+class OneProcessor {
+ public:
+  OneProcessor() {
+    CPU_ZERO(&saved_);
+    ::sched_getaffinity(0, sizeof saved_, &saved_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int i = 0; i < CPU_SETSIZE; ++i) {
+      if (CPU_ISSET(i, &saved_)) {
+        CPU_SET(i, &one);
+        break;
+      }
+    }
+    ::sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneProcessor() { ::sched_setaffinity(0, sizeof saved_, &saved_); }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+ private:
+  cpu_set_t saved_;
+};
+
+// Float to hex converts a long input a batch of lines at a time, on two threads where it may. Whole
+// runs, and runs stopped on either side of a batch's edge, give what a line at a time would: the lines
+// before the stop, each as the layout writes it, and the count of them.
+TEST_F(BatchTest, LongFloatToHexRunsStopWhereALineAtATimeWould) {
+  constexpr int kLines = 3 * 4096 + 100;
+  // The output line of the whole number i, and of the lines from..to.
+  const auto line_of = [](int i) {
+    char hex[40];
+    std::snprintf(hex, sizeof hex, "%016llx;\t\t%08x",
+                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(static_cast<double>(i))),
+                  static_cast<unsigned>(std::bit_cast<std::uint32_t>(static_cast<float>(i))));
+    return ";\t\t" + std::to_string(i) + ".000000000;\t\t" + hex + ";\r\n";
+  };
+  const auto lines_of = [&](int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += line_of(i);
+    return text;
+  };
+  const std::string numbers = Numbers(kLines);
+  // The input with line `number` made ';'.
+  const auto refusing_at = [&](int number) {
+    const std::string before = Numbers(number - 1);
+    return before + ";\n" + numbers.substr(Numbers(number).size());
+  };
+
+  const struct {
+    const char* what;
+    std::string input;
+    std::uint64_t stop_at;  // the listener's
+    BatchStatus status;
+    int converted;
+  } cases[] = {
+      {"the whole input", numbers, 0, BatchStatus::kDone, kLines},
+      {"stopped at a batch's last line", numbers, 4096, BatchStatus::kStopped, 4095},
+      {"stopped at a batch's first line", numbers, 4097, BatchStatus::kStopped, 4096},
+      {"stopped in the third batch", numbers, 8193, BatchStatus::kStopped, 8192},
+      {"refused at a batch's last line", refusing_at(8192), 0, BatchStatus::kRefusedLine, 8191},
+      {"refused in the last batch", refusing_at(kLines), 0, BatchStatus::kRefusedLine, kLines - 1},
+  };
+  const std::string input = in().string(), output = out().string();
+  // Both ways: on two threads, and with the process held to one processor, on this thread alone.
+  for (const bool one_processor : {false, true}) {
+    SCOPED_TRACE(one_processor ? "one processor" : "every processor");
+    std::optional<OneProcessor> held;
+    if (one_processor) {
+      held.emplace();
+      ASSERT_EQ(platform::ProcessorsAvailable(), 1);
+    }
+    for (const auto& c : cases) {
+      WriteBytes(in(), c.input);
+      Recorder recorder;
+      recorder.stop_at = c.stop_at;
+      const BatchOutcome got = RunBatchJob({BatchDirection::kFloatToHex, input.c_str(), output.c_str(), 9}, recorder);
+      EXPECT_EQ(got.status, c.status) << c.what;
+      EXPECT_EQ(got.lines_converted, static_cast<std::uint64_t>(c.converted)) << c.what;
+      const std::string expected = lines_of(1, c.converted);
+      EXPECT_EQ(got.output_bytes, expected.size()) << c.what;
+      EXPECT_TRUE(Output() == expected) << c.what << ": " << Output().size() << " bytes";
+    }
+
+    // A read that fails in the middle of line 10,001: the lines before it are converted.
+    WriteBytes(in(), numbers);
+    {
+      FailingCalls failing(FailingCalls::Side::kRead, Numbers(10000).size() + 2, EIO);
+      Recorder recorder;
+      const BatchOutcome got = RunBatchJob({BatchDirection::kFloatToHex, input.c_str(), output.c_str(), 9}, recorder);
+      EXPECT_EQ(got.status, BatchStatus::kReadFailed);
+      EXPECT_EQ(got.system_error, EIO);
+      EXPECT_EQ(got.lines_converted, 10000u);
+      EXPECT_TRUE(Output() == lines_of(1, 10000)) << Output().size() << " bytes";
+    }
+
+    // A disk that fills up within the second block written: what reached the file stays, and the lines
+    // counted converted are those that went into the two blocks, however far the reading had got.
+    const std::size_t kept = platform::TextFileWriter::kBlockSize + 1000;
+    {
+      FailingCalls failing(FailingCalls::Side::kWrite, kept, ENOSPC);
+      Recorder recorder;
+      const BatchOutcome got = RunBatchJob({BatchDirection::kFloatToHex, input.c_str(), output.c_str(), 9}, recorder);
+      EXPECT_EQ(got.status, BatchStatus::kWriteFailed);
+      EXPECT_EQ(got.system_error, ENOSPC);
+      EXPECT_EQ(got.output_bytes, kept);
+      EXPECT_TRUE(Output() == lines_of(1, kLines).substr(0, kept)) << Output().size() << " bytes";
+      const auto converted = static_cast<int>(got.lines_converted);
+      EXPECT_GE(lines_of(1, converted).size(), kept);
+      EXPECT_LE(lines_of(1, converted).size(), 2 * platform::TextFileWriter::kBlockSize);
+      // Each block is written once it has no room for the longest line, about 2 KB.
+      EXPECT_GT(lines_of(1, converted).size(), 2 * (platform::TextFileWriter::kBlockSize - 2048))
+          << "the second block was full when its write failed";
+    }
+  }
 }
 
 TEST_F(BatchTest, StandardOutputThatFailsStopsTheRunOnlyWhenAskedTo) {

@@ -140,16 +140,15 @@ TEST_F(Garbage, EveryLineReadGivesOneLineAndMemoryStaysFixed) {
          return lines;
        }()},
   };
-  // The first run sets up the routine's storage; from then on a run allocates the same whatever
-  // the file's size.
-  Convert("1\n", "0", "0");
-  const long baseline = Convert("1\n", "0", "0").allocations;
-
   const struct {
     const char* direction;
     const char* precision;
   } modes[] = {{"0", "0"}, {"1", "0"}};
   for (const auto& mode : modes) {
+    // The first run sets up the routine's storage; from then on a run in this mode allocates the
+    // same whatever the file's size.
+    Convert("1\n", mode.direction, mode.precision);
+    const long baseline = Convert("1\n", mode.direction, mode.precision).allocations;
     for (const auto& c : inputs) {
       const Run run = Convert(c.input, mode.direction, mode.precision);
       EXPECT_EQ(run.result, 0) << c.what;
