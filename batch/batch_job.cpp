@@ -189,8 +189,14 @@ struct Run {
 // printer then takes as it stands on every line.
 template <BatchDirection kDirection, bool kPlainDecimals>
 [[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  // The lines go into the output's block one after another, and are committed when the next might not
+  // fit or the run stops: the block is written where a Reserve for each line would have written it.
+  // A fresh writer has its whole block free.
+  char* out = run.output.Reserve(kOutputRoom);
+  const char* const last_start = run.output.RoomEnd() - kOutputRoom;
   // Line `number` is converted, or not, when the run stops: the count of converted lines is set then.
-  const auto stop = [&run](std::uint64_t converted, BatchStatus status, int system_error = 0) {
+  const auto stop = [&run, &out](std::uint64_t converted, BatchStatus status, int system_error = 0) {
+    if (out != nullptr) run.output.Commit(out);
     run.outcome.lines_converted = converted;
     return run.Finish(status, system_error);
   };
@@ -201,15 +207,18 @@ template <BatchDirection kDirection, bool kPlainDecimals>
     }
     if (line[0] == ';') return stop(number - 1, BatchStatus::kRefusedLine);
     if (!listener.OnLine(number, run.input.Position())) return stop(number - 1, BatchStatus::kStopped);
-    char* const room = run.output.Reserve(kOutputRoom);
-    if (room == nullptr) return stop(number - 1, BatchStatus::kWriteFailed);
-    const char* const end = ConvertLine<kDirection>(line, decimals, room);
+    if (out > last_start) {
+      run.output.Commit(out);
+      out = run.output.Reserve(kOutputRoom);
+      if (out == nullptr) return stop(number - 1, BatchStatus::kWriteFailed);
+    }
+    char* const end = ConvertLine<kDirection>(line, decimals, out);
     if (end == nullptr) {
       // The line as a C string would show it: up to a NUL.
       listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
       return stop(number - 1, BatchStatus::kDoubleTokenTooLong);
     }
-    run.output.Commit(end);
+    out = end;
 
     line = run.input.NextLine(kReadLimit);
     if (line.empty() && run.input.Failed()) return stop(number, BatchStatus::kReadFailed, run.input.Error());
