@@ -12,8 +12,6 @@ DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept {
   return PatternsOfValue(ParseDecimal(decimal_text));
 }
 
-DecimalPatterns PatternsOfDecimalLine(std::string_view line) noexcept { return PatternsOfValue(ParseDecimalLine(line)); }
-
 double ValueOfSingleHex(std::string_view hex_text) noexcept {
   return WidenToDouble(BitsToSingle(ParseHex32(hex_text)));
 }

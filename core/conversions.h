@@ -19,9 +19,6 @@ struct DecimalPatterns {
   SingleBits single_bits;
 };
 DecimalPatterns PatternsOfDecimal(std::string_view decimal_text) noexcept;
-// The same through ParseDecimalLine, for a line that it can read (a line feed last, eight readable
-// bytes after it).
-DecimalPatterns PatternsOfDecimalLine(std::string_view line) noexcept;
 // The chain's second step alone, for a caller that parses first and takes the patterns later: the
 // patterns of a value that ParseDecimal or ParseDecimalLine gave.
 DecimalPatterns PatternsOfValue(double parsed) noexcept;
