@@ -8,7 +8,12 @@ namespace {
 
 constexpr std::string_view kNone = "-";
 
-void Set(std::string& to, std::string_view value) { to.assign(value.data(), value.size()); }
+// Cleared, then appended to: assign's path for a text that may overlap the string's own is where GCC
+// 12, inlining across files, sees a copy of over 2^63 bytes that cannot happen.
+void Set(std::string& to, std::string_view value) {
+  to.clear();
+  to.append(value);
+}
 // Hex digits into the string's own room.
 void SetHex(std::string& to, const Pattern& value, int digits) {
   to.resize(static_cast<std::size_t>(digits));

@@ -269,7 +269,9 @@ void Texts(const Format& format, const Pattern& pattern, std::string* exact, std
   if (shortest != nullptr) {
     shortest->clear();
     if (v.m.IsZero()) {
-      *shortest = v.negative ? "-0" : "0";
+      // Appended to the cleared text: an assignment here is where GCC 12, inlining across files, sees a
+      // copy of over 2^63 bytes that cannot happen.
+      shortest->append(v.negative ? "-0" : "0");
     } else {
       AppendShortest(*shortest, format, v, x);
     }
