@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "batch/second_stage.h"
@@ -107,45 +108,23 @@ static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
   return AppendShort(out, std::string_view(";\r\n"));
 }
 
-// Formats one line of hex patterns into `out`, CR LF included, and returns the end; nullptr when a
-// double-precision token is too long. Fields are separated by ";\t\t", hex in lower case. The line
-// may hold NUL bytes: every parse stops at the first, as at any byte outside its grammar, and the token
-// ends there. `uncut` is a line as the reader hands it out.
+// Formats the line of a hex pattern into `out`, CR LF included, and returns the end: its token, the
+// first `token` bytes of `line` (readable for kShortToken bytes), and the fields of its value. Fields
+// are separated by ";\t\t", hex in lower case.
 template <BatchDirection kDirection>
-[[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
+[[gnu::always_inline]] inline char* FormatPatternLine(std::string_view line, std::size_t token, double value,
+                                                      Count decimals, char* out) {
+  out = AppendToken(out, line, token);
+  out = AppendShort(out, kSeparator);  // the fixed text follows
   if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
-    // The usual line, eight hex digits and its line feed: the token is the eight digits, and they are
-    // the word that ParseHex32 reads from the line. Any other line: the parse reads the uncut line and
-    // stops at the token's end by itself.
-    std::optional<Word> word;
-    if (uncut.size() == 9 && uncut[8] == '\n') word = detail::EightHexDigits(detail::LoadEight(uncut.data()));
-    const double value = word ? WidenToDouble(BitsToSingle(*word)) : ValueOfSingleHex(uncut);
-    const std::size_t token = word ? 8 : TokenLength(uncut);
-    out = AppendToken(out, uncut, token);
-    out = AppendShort(out, kSeparator);  // the fixed text follows
     out = FormatFixedTo(out, value, decimals);
     return Append(out, "\r\n");
   } else {
-    // The usual line, sixteen hex digits and its line feed: the token is the sixteen digits, and they
-    // are the pattern that ValueOfDoubleHex reads from them (a high and a low word of eight).
-    std::optional<double> value;
-    std::size_t token;
-    std::optional<std::uint64_t> pattern;
-    if (uncut.size() == 17 && uncut[16] == '\n' && (pattern = detail::SixteenHexDigits(uncut.data()))) {
-      value = std::bit_cast<double>(*pattern);
-      token = 16;
-    } else {
-      token = TokenLength(uncut);
-      value = ValueOfDoubleHex(uncut, token);
-      if (!value) return nullptr;
-    }
-    out = AppendToken(out, uncut, token);
-    out = AppendShort(out, kSeparator);
     char* const fixed = out;
-    out = FormatFixedTo(out, *value, decimals);
+    out = FormatFixedTo(out, value, decimals);
     const auto fixed_length = static_cast<std::size_t>(out - fixed);
     out = AppendShort(out, kSeparator);
-    out = FormatHex8To(out, SingleToBits(NarrowToSingle(*value)), false);
+    out = FormatHex8To(out, SingleToBits(NarrowToSingle(value)), false);
     out = AppendShort(out, kSeparator);
     if (fixed_length <= kShortFixed) {
       char block[kShortFixed];
@@ -156,6 +135,56 @@ template <BatchDirection kDirection>
       out = Append(out, std::string_view(fixed, fixed_length));
     }
     return AppendShort(out, std::string_view("\r\n"));
+  }
+}
+
+// A line of hex patterns in its usual shape: the pattern's digits, 8 in single precision and 16 in
+// double, and a line feed.
+template <BatchDirection kDirection>
+constexpr std::size_t kPatternDigits = kDirection == BatchDirection::kSingleHexToFloat ? 8 : 16;
+struct PatternLine {
+  char digits[kShortToken];  // as read; the first kPatternDigits are the line's token
+  double value;
+};
+// The digits and the value of a line of the usual shape; nullopt for any other line. `uncut` is a
+// line as the reader hands it out, readable for kShortToken bytes.
+template <BatchDirection kDirection>
+[[gnu::always_inline]] inline std::optional<PatternLine> UsualPatternLine(std::string_view uncut) {
+  constexpr std::size_t kDigits = kPatternDigits<kDirection>;
+  if (uncut.size() != kDigits + 1 || uncut[kDigits] != '\n') return std::nullopt;
+  PatternLine line;
+  std::memcpy(line.digits, uncut.data(), kShortToken);
+  if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+    // The word that ParseHex32 reads from the line.
+    const std::optional<Word> word = detail::EightHexDigits(detail::LoadEight(uncut.data()));
+    if (!word) return std::nullopt;
+    line.value = WidenToDouble(BitsToSingle(*word));
+  } else {
+    // The pattern that ValueOfDoubleHex reads from the digits (a high and a low word of eight).
+    const std::optional<std::uint64_t> pattern = detail::SixteenHexDigits(uncut.data());
+    if (!pattern) return std::nullopt;
+    line.value = std::bit_cast<double>(*pattern);
+  }
+  return line;
+}
+
+// Formats one line of hex patterns into `out`, CR LF included, and returns the end; nullptr when a
+// double-precision token is too long. The line may hold NUL bytes: every parse stops at the first, as
+// at any byte outside its grammar, and the token ends there. `uncut` is a line as the reader hands it
+// out.
+template <BatchDirection kDirection>
+[[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
+  if (const std::optional<PatternLine> usual = UsualPatternLine<kDirection>(uncut)) {
+    return FormatPatternLine<kDirection>(uncut, kPatternDigits<kDirection>, usual->value, decimals, out);
+  }
+  // Any other line: the parse reads the uncut line and stops at the token's end by itself.
+  const std::size_t token = TokenLength(uncut);
+  if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+    return FormatPatternLine<kDirection>(uncut, token, ValueOfSingleHex(uncut), decimals, out);
+  } else {
+    const std::optional<double> value = ValueOfDoubleHex(uncut, token);
+    if (!value) return nullptr;
+    return FormatPatternLine<kDirection>(uncut, token, *value, decimals, out);
   }
 }
 
@@ -184,15 +213,16 @@ struct Run {
   }
 };
 
-// Step 3 of a run from hex patterns: converts `line` and every line after it, one loop for each
-// direction, and for each a loop for a count of decimals from 0 to kMaxDecimals, which the fixed-point
-// printer then takes as it stands on every line.
+// Step 3 of a run from hex patterns, a line at a time: converts `line`, line `number`, and every line
+// after it, one loop for each direction, and for each a loop for a count of decimals from 0 to
+// kMaxDecimals, which the fixed-point printer then takes as it stands on every line.
 template <BatchDirection kDirection, bool kPlainDecimals>
-[[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+[[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals,
+                                           std::uint64_t number) {
   // The lines go into the output's block one after another, and are committed when the next might not
   // fit or the run stops: the block is written where a Reserve for each line would have written it.
-  // A fresh writer has its whole block free.
-  char* out = run.output.Reserve(kOutputRoom);
+  // Room for nothing needs no write, so none has failed here.
+  char* out = run.output.Reserve(0);
   const char* const last_start = run.output.RoomEnd() - kOutputRoom;
   // Line `number` is converted, or not, when the run stops: the count of converted lines is set then.
   const auto stop = [&run, &out](std::uint64_t converted, BatchStatus status, int system_error = 0) {
@@ -200,7 +230,7 @@ template <BatchDirection kDirection, bool kPlainDecimals>
     run.outcome.lines_converted = converted;
     return run.Finish(status, system_error);
   };
-  std::uint64_t number = 1;
+  if (out == nullptr) return stop(number - 1, BatchStatus::kWriteFailed);
   for (; !line.empty(); ++number) {
     if constexpr (kPlainDecimals) {
       if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
@@ -226,50 +256,55 @@ template <BatchDirection kDirection, bool kPlainDecimals>
   return stop(number - 1, BatchStatus::kDone);
 }
 
-template <BatchDirection kDirection>
-BatchOutcome ConvertLinesOf(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
-  if (decimals >= 0 && decimals <= kMaxDecimals) return ConvertLines<kDirection, true>(run, listener, line, decimals);
-  return ConvertLines<kDirection, false>(run, listener, line, decimals);
-}
-
-// Step 3 of a run from decimal values. Float to hex costs the most a line: a decimal parse whose digit
-// runs vary in length from line to line (their loops' exits go mispredicted), then three printed
-// fields. So its lines are converted in two stages, a batch at a time: this thread reads, reports and
-// parses a batch while a second thread formats and writes the batch before (where the process may run
-// on two processors; on one, this thread does both in turn). The listener hears from this thread only,
-// and the output bytes, the count of converted lines and the status are those of one thread doing it
-// all; only the progress runs ahead of a failing write, by up to two batches.
+// Step 3 in two stages, a batch of lines at a time: this thread reads, reports and parses a batch
+// while a second thread formats and writes the batch before (where the process may run on two
+// processors; on one, this thread does both in turn). Most of a line's time goes to its fixed-point
+// text, and in float to hex to a decimal parse whose digit runs vary in length from line to line
+// (their loops' exits go mispredicted): the two stages split the work about evenly. Lines of hex
+// patterns take this way while they have their usual shape; at the first that has not, ConvertLines
+// takes over for the rest of the input. The listener hears from this thread only, and the output
+// bytes, the count of converted lines and the status are those of a line at a time; only the progress
+// runs ahead of a failing write, by up to two batches.
 constexpr std::size_t kBatchLines = 4096;
+// What a line is parsed into: the decimal parse's value, or the usual line of a hex pattern.
+template <BatchDirection kDirection>
+using Parsed = std::conditional_t<kDirection == BatchDirection::kFloatToHex, double, PatternLine>;
+template <BatchDirection kDirection>
 struct ParsedLines {
   std::uint64_t first_number = 1;
   std::size_t size = 0;
-  double values[kBatchLines];  // as the decimal parse gave them
+  Parsed<kDirection> lines[kBatchLines];
 };
 
 // Formats a batch into the output. False at the first line that finds the output failed, whose
 // number then goes to `failed_line`.
-template <bool kPlainDecimals>
-[[gnu::flatten]] bool FormatParsedLines(platform::TextFileWriter& output, const ParsedLines& lines, Count decimals,
-                                        std::uint64_t& failed_line) {
+template <BatchDirection kDirection, bool kPlainDecimals>
+[[gnu::flatten]] bool FormatParsedLines(platform::TextFileWriter& output, const ParsedLines<kDirection>& batch,
+                                        Count decimals, std::uint64_t& failed_line) {
   if constexpr (kPlainDecimals) {
     if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
   }
-  const double* value = lines.values;
-  const double* const end = value + lines.size;
-  while (value != end) {
+  const Parsed<kDirection>* parsed = batch.lines;
+  const Parsed<kDirection>* const end = parsed + batch.size;
+  while (parsed != end) {
     char* out = output.Reserve(kOutputRoom);
     if (out == nullptr) {
-      failed_line = lines.first_number + static_cast<std::uint64_t>(value - lines.values);
+      failed_line = batch.first_number + static_cast<std::uint64_t>(parsed - batch.lines);
       return false;
     }
     // No line takes more than kOutputRoom bytes: as many lines as are sure to fit go in without a look
     // at the room, which is then looked at again. Once it is short of kOutputRoom, the block is
     // written, at the line where a Reserve for each line would have written it.
     std::size_t fit;
-    while ((fit = std::min(static_cast<std::size_t>(end - value),
+    while ((fit = std::min(static_cast<std::size_t>(end - parsed),
                            static_cast<std::size_t>(output.RoomEnd() - out) / kOutputRoom)) != 0) {
-      for (const double* const stop = value + fit; value != stop; ++value) {
-        out = FormatPatternsLine(PatternsOfValue(*value), decimals, out);
+      for (const Parsed<kDirection>* const stop = parsed + fit; parsed != stop; ++parsed) {
+        if constexpr (kDirection == BatchDirection::kFloatToHex) {
+          out = FormatPatternsLine(PatternsOfValue(*parsed), decimals, out);
+        } else {
+          out = FormatPatternLine<kDirection>(std::string_view(parsed->digits, kShortToken),
+                                              kPatternDigits<kDirection>, parsed->value, decimals, out);
+        }
       }
     }
     output.Commit(out);
@@ -277,37 +312,50 @@ template <bool kPlainDecimals>
   return true;
 }
 
-template <bool kPlainDecimals>
-[[gnu::flatten]] BatchOutcome ConvertDecimalLines(Run& run, BatchListener& listener, std::string_view line,
-                                                  Count decimals) {
+template <BatchDirection kDirection, bool kPlainDecimals>
+[[gnu::flatten]] BatchOutcome ConvertInTwoStages(Run& run, BatchListener& listener, std::string_view line,
+                                                 Count decimals) {
   std::uint64_t failed_line = 0;
-  const auto format = [&run, decimals, &failed_line](const ParsedLines& lines) {
-    return FormatParsedLines<kPlainDecimals>(run.output, lines, decimals, failed_line);
+  const auto format = [&run, decimals, &failed_line](const ParsedLines<kDirection>& lines) {
+    return FormatParsedLines<kDirection, kPlainDecimals>(run.output, lines, decimals, failed_line);
   };
-  SecondStage<ParsedLines, decltype(format)> stage(format, platform::ProcessorsAvailable() > 1);
-  const auto batches = std::make_unique_for_overwrite<ParsedLines[]>(2);
-  ParsedLines* filling = &batches[0];
-  ParsedLines* spare = &batches[1];
+  SecondStage<ParsedLines<kDirection>, decltype(format)> stage(format, platform::ProcessorsAvailable() > 1);
+  const auto batches = std::make_unique_for_overwrite<ParsedLines<kDirection>[]>(2);
+  ParsedLines<kDirection>* filling = &batches[0];
+  ParsedLines<kDirection>* spare = &batches[1];
   filling->first_number = 1;
   std::size_t filled = 0;
 
   // Why the reading stops, and with `number` the lines parsed by then.
   BatchStatus status = BatchStatus::kDone;
   int system_error = 0;
+  bool handed_on = false;  // line `number` and the rest go to ConvertLines
   std::uint64_t number = 1;
   for (; !line.empty(); ++number) {
     if (line[0] == ';') {
       status = BatchStatus::kRefusedLine;
       break;
     }
+    [[maybe_unused]] std::optional<PatternLine> usual;
+    if constexpr (kDirection != BatchDirection::kFloatToHex) {
+      usual = UsualPatternLine<kDirection>(line);
+      if (!usual) {
+        handed_on = true;
+        break;
+      }
+    }
     if (!listener.OnLine(number, run.input.Position())) {
       status = BatchStatus::kStopped;
       break;
     }
-    // A line with its line feed has the reader's slack after it, which the line parse may read.
-    static_assert(platform::TextFileReader::kLineSlack >= 8);
-    // The other thread read this batch's values two batches ago: plain stores would wait for its copies.
-    StreamStore(&filling->values[filled++], line.back() == '\n' ? ParseDecimalLine(line) : ParseDecimal(line));
+    // The other thread read this batch's lines two batches ago: plain stores would wait for its copies.
+    if constexpr (kDirection == BatchDirection::kFloatToHex) {
+      // A line with its line feed has the reader's slack after it, which the line parse may read.
+      static_assert(platform::TextFileReader::kLineSlack >= 8);
+      StreamStore(&filling->lines[filled++], line.back() == '\n' ? ParseDecimalLine(line) : ParseDecimal(line));
+    } else {
+      StreamStore(&filling->lines[filled++], *usual);
+    }
     if (filled == kBatchLines) {
       filling->size = filled;
       StreamFence();
@@ -328,14 +376,20 @@ template <bool kPlainDecimals>
   filling->size = filled;
   // The lines parsed go out in order, up to the first that finds the output failed.
   const bool written = stage.Finish() && (filled == 0 || format(*filling));
+  if constexpr (kDirection != BatchDirection::kFloatToHex) {
+    if (written && handed_on) return ConvertLines<kDirection, kPlainDecimals>(run, listener, line, decimals, number);
+  }
   if (!written) status = BatchStatus::kWriteFailed;
   run.outcome.lines_converted = written ? number - 1 : failed_line - 1;
   return run.Finish(status, written ? system_error : 0);
 }
 
-BatchOutcome ConvertDecimalLinesOf(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
-  if (decimals >= 0 && decimals <= kMaxDecimals) return ConvertDecimalLines<true>(run, listener, line, decimals);
-  return ConvertDecimalLines<false>(run, listener, line, decimals);
+template <BatchDirection kDirection>
+BatchOutcome ConvertInTwoStagesOf(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  if (decimals >= 0 && decimals <= kMaxDecimals) {
+    return ConvertInTwoStages<kDirection, true>(run, listener, line, decimals);
+  }
+  return ConvertInTwoStages<kDirection, false>(run, listener, line, decimals);
 }
 
 }  // namespace
@@ -367,14 +421,14 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   if (run.output.IsSameFileAs(STDOUT_FILENO)) listener.OnStandardOutputShared();
   listener.OnOutputCreated();
 
-  // Step 3: line by line, each converted into the output's buffer (from decimal values by way of a
-  // batch of parsed values).
+  // Step 3: the lines, each converted into the output's buffer.
   switch (job.direction) {
-    case BatchDirection::kFloatToHex: return ConvertDecimalLinesOf(run, listener, line, job.decimals);
+    case BatchDirection::kFloatToHex:
+      return ConvertInTwoStagesOf<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
     case BatchDirection::kSingleHexToFloat:
-      return ConvertLinesOf<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertInTwoStagesOf<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
     case BatchDirection::kDoubleHexToFloat:
-      return ConvertLinesOf<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertInTwoStagesOf<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
   }
   return run.Finish(BatchStatus::kDone);
 }

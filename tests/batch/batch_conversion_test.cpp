@@ -1045,6 +1045,124 @@ TEST_F(BatchTest, LongFloatToHexRunsStopWhereALineAtATimeWould) {
   }
 }
 
+// Lines of hex patterns go in two stages too while they have their usual shape (the pattern's digits
+// and a line feed), and a line at a time from the first that has not. Either way a run writes the
+// same: an input whose first line has another shape, converted a line at a time throughout, is the
+// measure of the rest.
+TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
+  constexpr int kLines = 3 * 4096 + 100;
+  const struct {
+    Mode mode;
+    BatchDirection direction;
+    int digits;
+  } modes[] = {{kSingleHex, BatchDirection::kSingleHexToFloat, 8}, {kDoubleHex, BatchDirection::kDoubleHexToFloat, 16}};
+  const std::string input = in().string(), output = out().string();
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.digits);
+    // Patterns of every kind, in both cases: line i's is the low bits of a 64-bit hash of i.
+    std::vector<std::string> lines;
+    for (int i = 1; i <= kLines; ++i) {
+      const std::uint64_t bits = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u;
+      char hex[17];
+      std::snprintf(hex, sizeof hex, i % 3 == 0 ? "%016llX" : "%016llx", static_cast<unsigned long long>(bits));
+      lines.push_back(std::string(hex + 16 - m.digits) + "\n");
+    }
+    const auto joined = [&](std::vector<std::string> with) {
+      std::string text;
+      for (const auto& line : with) text += line;
+      return text;
+    };
+    const auto replaced = [&](int number, std::string by) {
+      std::vector<std::string> with = lines;
+      with[static_cast<std::size_t>(number - 1)] = std::move(by);
+      return joined(with);
+    };
+    // What a line at a time makes of `text`: the run of "0\n" + text, less its first line.
+    const auto line_at_a_time = [&](const std::string& text) {
+      WriteBytes(in(), "0\n" + text);
+      Recorder recorder;
+      BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+      std::string written = Output();
+      written.erase(0, written.find('\n') + 1);
+      --got.lines_converted;
+      got.output_bytes = written.size();
+      return std::pair{got, written};
+    };
+    std::string odd_line = std::string(static_cast<std::size_t>(m.digits + 1), '1') + "\n";  // one digit too many
+    const struct {
+      const char* what;
+      std::string input;
+    } cases[] = {
+        {"every line of the usual shape", joined(lines)},
+        {"a line of another shape in the second batch", replaced(5000, "1f\n")},
+        {"a line that is no pattern at a batch's edge", replaced(8193, "xyz\n")},
+        {"an over-long line in the third batch", replaced(9000, odd_line)},
+        {"a last line without its line feed", joined(lines) + "ABC"},
+        {"a refused line at a batch's last line", replaced(8192, ";\n")},
+    };
+    for (const auto& c : cases) {
+      const auto [expected, expected_text] = line_at_a_time(c.input);
+      WriteBytes(in(), c.input);
+      Recorder recorder;
+      const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+      EXPECT_EQ(got.status, expected.status) << c.what;
+      EXPECT_EQ(got.lines_converted, expected.lines_converted) << c.what;
+      EXPECT_EQ(got.output_bytes, expected.output_bytes) << c.what;
+      EXPECT_TRUE(Output() == expected_text) << c.what << ": " << Output().size() << " bytes";
+      EXPECT_EQ(recorder.lines.size(), expected.lines_converted + (got.status == BatchStatus::kDone ? 0 : 1) -
+                                           (got.status == BatchStatus::kRefusedLine ? 1 : 0))
+          << c.what;
+    }
+
+    // Stops on either side of a batch's edge, on two threads and on one.
+    const auto [whole, whole_text] = line_at_a_time(joined(lines));
+    ASSERT_EQ(whole.lines_converted, std::uint64_t{kLines});
+    const auto first_lines = [&](int count) {
+      std::size_t end = 0;
+      for (int i = 0; i < count; ++i) end = whole_text.find('\n', end) + 1;
+      return whole_text.substr(0, end);
+    };
+    for (const bool one_processor : {false, true}) {
+      SCOPED_TRACE(one_processor ? "one processor" : "every processor");
+      std::optional<OneProcessor> held;
+      if (one_processor) held.emplace();
+      WriteBytes(in(), joined(lines));
+      for (const std::uint64_t stop_at : {4096u, 4097u, 8193u}) {
+        Recorder recorder;
+        recorder.stop_at = stop_at;
+        const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+        EXPECT_EQ(got.status, BatchStatus::kStopped) << stop_at;
+        EXPECT_EQ(got.lines_converted, stop_at - 1) << stop_at;
+        EXPECT_TRUE(Output() == first_lines(static_cast<int>(stop_at - 1))) << stop_at;
+      }
+      {
+        FailingCalls failing(FailingCalls::Side::kRead, Numbers(0).size() + 10000 * lines[0].size() + 2, EIO);
+        Recorder recorder;
+        const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+        EXPECT_EQ(got.status, BatchStatus::kReadFailed);
+        EXPECT_EQ(got.lines_converted, 10000u);
+        EXPECT_TRUE(Output() == first_lines(10000));
+      }
+      {
+        const std::size_t kept = platform::TextFileWriter::kBlockSize + 1000;
+        FailingCalls failing(FailingCalls::Side::kWrite, kept, ENOSPC);
+        Recorder recorder;
+        const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+        EXPECT_EQ(got.status, BatchStatus::kWriteFailed);
+        EXPECT_TRUE(Output() == whole_text.substr(0, kept)) << Output().size() << " bytes";
+        // The lines counted converted are those that went into the two blocks: all of them when the
+        // second is written at the end, else as many as filled it.
+        const auto converted = static_cast<int>(got.lines_converted);
+        EXPECT_GE(first_lines(converted).size(), kept);
+        EXPECT_LE(first_lines(converted).size(), 2 * platform::TextFileWriter::kBlockSize);
+        if (converted < kLines) {
+          EXPECT_GT(first_lines(converted).size(), 2 * (platform::TextFileWriter::kBlockSize - 2048));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(BatchTest, StandardOutputThatFailsStopsTheRunOnlyWhenAskedTo) {
   constexpr int kLines = 20000;
   WriteBytes(in(), Numbers(kLines));
