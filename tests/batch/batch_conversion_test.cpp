@@ -1115,8 +1115,9 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
     }
 
     // Stops on either side of a batch's edge, on two threads and on one.
-    const auto [whole, whole_text] = line_at_a_time(joined(lines));
-    ASSERT_EQ(whole.lines_converted, std::uint64_t{kLines});
+    const auto whole = line_at_a_time(joined(lines));
+    ASSERT_EQ(whole.first.lines_converted, std::uint64_t{kLines});
+    const std::string& whole_text = whole.second;
     const auto first_lines = [&](int count) {
       std::size_t end = 0;
       for (int i = 0; i < count; ++i) end = whole_text.find('\n', end) + 1;
