@@ -168,23 +168,30 @@ template <BatchDirection kDirection>
   return line;
 }
 
-// Formats one line of hex patterns into `out`, CR LF included, and returns the end; nullptr when a
+// Formats one input line into `out`, CR LF included, and returns the end; nullptr when a
 // double-precision token is too long. The line may hold NUL bytes: every parse stops at the first, as
 // at any byte outside its grammar, and the token ends there. `uncut` is a line as the reader hands it
 // out.
 template <BatchDirection kDirection>
 [[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
-  if (const std::optional<PatternLine> usual = UsualPatternLine<kDirection>(uncut)) {
-    return FormatPatternLine<kDirection>(uncut, kPatternDigits<kDirection>, usual->value, decimals, out);
-  }
-  // Any other line: the parse reads the uncut line and stops at the token's end by itself.
-  const std::size_t token = TokenLength(uncut);
-  if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
-    return FormatPatternLine<kDirection>(uncut, token, ValueOfSingleHex(uncut), decimals, out);
+  if constexpr (kDirection == BatchDirection::kFloatToHex) {
+    // A line with its line feed has the reader's slack after it, which the line parse may read.
+    static_assert(platform::TextFileReader::kLineSlack >= 8);
+    const double value = uncut.back() == '\n' ? ParseDecimalLine(uncut) : ParseDecimal(uncut);
+    return FormatPatternsLine(PatternsOfValue(value), decimals, out);
   } else {
-    const std::optional<double> value = ValueOfDoubleHex(uncut, token);
-    if (!value) return nullptr;
-    return FormatPatternLine<kDirection>(uncut, token, *value, decimals, out);
+    if (const std::optional<PatternLine> usual = UsualPatternLine<kDirection>(uncut)) {
+      return FormatPatternLine<kDirection>(uncut, kPatternDigits<kDirection>, usual->value, decimals, out);
+    }
+    // Any other line: the parse reads the uncut line and stops at the token's end by itself.
+    const std::size_t token = TokenLength(uncut);
+    if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+      return FormatPatternLine<kDirection>(uncut, token, ValueOfSingleHex(uncut), decimals, out);
+    } else {
+      const std::optional<double> value = ValueOfDoubleHex(uncut, token);
+      if (!value) return nullptr;
+      return FormatPatternLine<kDirection>(uncut, token, *value, decimals, out);
+    }
   }
 }
 
@@ -213,9 +220,9 @@ struct Run {
   }
 };
 
-// Step 3 of a run from hex patterns, a line at a time: converts `line`, line `number`, and every line
-// after it, one loop for each direction, and for each a loop for a count of decimals from 0 to
-// kMaxDecimals, which the fixed-point printer then takes as it stands on every line.
+// Step 3 of a run a line at a time: converts `line`, line `number`, and every line after it, one loop
+// for each direction, and for each a loop for a count of decimals from 0 to kMaxDecimals, which the
+// fixed-point printer then takes as it stands on every line.
 template <BatchDirection kDirection, bool kPlainDecimals>
 [[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals,
                                            std::uint64_t number) {
@@ -257,8 +264,8 @@ template <BatchDirection kDirection, bool kPlainDecimals>
 }
 
 // Step 3 in two stages, a batch of lines at a time: this thread reads, reports and parses a batch
-// while a second thread formats and writes the batch before (where the process may run on two
-// processors; on one, this thread does both in turn). Most of a line's time goes to its fixed-point
+// while a second thread formats and writes the batch before (or, where no thread can be had, this
+// thread does both in turn). Most of a line's time goes to its fixed-point
 // text, and in float to hex to a decimal parse whose digit runs vary in length from line to line
 // (their loops' exits go mispredicted): the two stages split the work about evenly. Lines of hex
 // patterns take this way while they have their usual shape; at the first that has not, ConvertLines
@@ -319,7 +326,7 @@ template <BatchDirection kDirection, bool kPlainDecimals>
   const auto format = [&run, decimals, &failed_line](const ParsedLines<kDirection>& lines) {
     return FormatParsedLines<kDirection, kPlainDecimals>(run.output, lines, decimals, failed_line);
   };
-  SecondStage<ParsedLines<kDirection>, decltype(format)> stage(format, platform::ProcessorsAvailable() > 1);
+  SecondStage<ParsedLines<kDirection>, decltype(format)> stage(format, true);
   const auto batches = std::make_unique_for_overwrite<ParsedLines<kDirection>[]>(2);
   ParsedLines<kDirection>* filling = &batches[0];
   ParsedLines<kDirection>* spare = &batches[1];
@@ -384,12 +391,18 @@ template <BatchDirection kDirection, bool kPlainDecimals>
   return run.Finish(status, written ? system_error : 0);
 }
 
+// Step 3: in two stages where the process may run on two processors; on one they would only take
+// turns, their hand-overs and the batch's trip through memory costing more than they gain, so a line
+// at a time there.
 template <BatchDirection kDirection>
-BatchOutcome ConvertInTwoStagesOf(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+BatchOutcome ConvertAllLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  const bool two_stages = platform::ProcessorsAvailable() > 1;
   if (decimals >= 0 && decimals <= kMaxDecimals) {
-    return ConvertInTwoStages<kDirection, true>(run, listener, line, decimals);
+    return two_stages ? ConvertInTwoStages<kDirection, true>(run, listener, line, decimals)
+                      : ConvertLines<kDirection, true>(run, listener, line, decimals, 1);
   }
-  return ConvertInTwoStages<kDirection, false>(run, listener, line, decimals);
+  return two_stages ? ConvertInTwoStages<kDirection, false>(run, listener, line, decimals)
+                    : ConvertLines<kDirection, false>(run, listener, line, decimals, 1);
 }
 
 }  // namespace
@@ -424,11 +437,11 @@ BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener) {
   // Step 3: the lines, each converted into the output's buffer.
   switch (job.direction) {
     case BatchDirection::kFloatToHex:
-      return ConvertInTwoStagesOf<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
+      return ConvertAllLines<BatchDirection::kFloatToHex>(run, listener, line, job.decimals);
     case BatchDirection::kSingleHexToFloat:
-      return ConvertInTwoStagesOf<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertAllLines<BatchDirection::kSingleHexToFloat>(run, listener, line, job.decimals);
     case BatchDirection::kDoubleHexToFloat:
-      return ConvertInTwoStagesOf<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
+      return ConvertAllLines<BatchDirection::kDoubleHexToFloat>(run, listener, line, job.decimals);
   }
   return run.Finish(BatchStatus::kDone);
 }

@@ -18,8 +18,8 @@ namespace quorvel {
 template <typename Batch, typename Work>
 class SecondStage {
  public:
-  // `threaded`: on a thread of its own; false where the two stages would only take turns on one
-  // processor, their hand-overs then costing more than they gain.
+  // `threaded`: on a thread of its own; false works on the caller's thread, as the stage does anyway
+  // where no thread can be had.
   SecondStage(Work work, bool threaded) : work_(std::move(work)) {
     if (!threaded) return;
     try {
