@@ -95,6 +95,13 @@ char* AppendToken(char* out, std::string_view line, std::size_t length) {
 constexpr std::size_t kShortFixed = 32;
 static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
 
+// The value of a decimal line as the reader hands it out. A line with its line feed has the reader's
+// slack after it, which the line parse may read.
+[[gnu::always_inline]] inline double ParseDecimalOfLine(std::string_view uncut) {
+  static_assert(platform::TextFileReader::kLineSlack >= 8);
+  return uncut.back() == '\n' ? ParseDecimalLine(uncut) : ParseDecimal(uncut);
+}
+
 // Formats the line of a decimal value into `out`, CR LF included, and returns the end. Fields are
 // separated by ";\t\t", hex in lower case.
 [[gnu::always_inline]] inline char* FormatPatternsLine(const DecimalPatterns p, Count decimals, char* out) {
@@ -175,10 +182,7 @@ template <BatchDirection kDirection>
 template <BatchDirection kDirection>
 [[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
   if constexpr (kDirection == BatchDirection::kFloatToHex) {
-    // A line with its line feed has the reader's slack after it, which the line parse may read.
-    static_assert(platform::TextFileReader::kLineSlack >= 8);
-    const double value = uncut.back() == '\n' ? ParseDecimalLine(uncut) : ParseDecimal(uncut);
-    return FormatPatternsLine(PatternsOfValue(value), decimals, out);
+    return FormatPatternsLine(PatternsOfValue(ParseDecimalOfLine(uncut)), decimals, out);
   } else {
     if (const std::optional<PatternLine> usual = UsualPatternLine<kDirection>(uncut)) {
       return FormatPatternLine<kDirection>(uncut, kPatternDigits<kDirection>, usual->value, decimals, out);
@@ -198,7 +202,7 @@ template <BatchDirection kDirection>
 // One run's working storage. The output is declared first so that it is closed last: on every way out
 // the input is closed first, then the output.
 struct Run {
-  // On lines of their own: in float to hex the output is another thread's while the input is read.
+  // On lines of their own: in two stages the output is another thread's while the input is read.
   alignas(64) platform::TextFileWriter output;
   alignas(64) platform::TextFileReader input;
   BatchOutcome outcome;
@@ -265,9 +269,9 @@ template <BatchDirection kDirection, bool kPlainDecimals>
 
 // Step 3 in two stages, a batch of lines at a time: this thread reads, reports and parses a batch
 // while a second thread formats and writes the batch before (or, where no thread can be had, this
-// thread does both in turn). Most of a line's time goes to its fixed-point
-// text, and in float to hex to a decimal parse whose digit runs vary in length from line to line
-// (their loops' exits go mispredicted): the two stages split the work about evenly. Lines of hex
+// thread does both in turn). Most of a line's time goes to its fixed-point text, and in float to hex
+// to a decimal parse whose digit runs vary in length from line to line (their loops' exits go
+// mispredicted): the two stages split the work about evenly. Lines of hex
 // patterns take this way while they have their usual shape; at the first that has not, ConvertLines
 // takes over for the rest of the input. The listener hears from this thread only, and the output
 // bytes, the count of converted lines and the status are those of a line at a time; only the progress
@@ -357,9 +361,7 @@ template <BatchDirection kDirection, bool kPlainDecimals>
     }
     // The other thread read this batch's lines two batches ago: plain stores would wait for its copies.
     if constexpr (kDirection == BatchDirection::kFloatToHex) {
-      // A line with its line feed has the reader's slack after it, which the line parse may read.
-      static_assert(platform::TextFileReader::kLineSlack >= 8);
-      StreamStore(&filling->lines[filled++], line.back() == '\n' ? ParseDecimalLine(line) : ParseDecimal(line));
+      StreamStore(&filling->lines[filled++], ParseDecimalOfLine(line));
     } else {
       StreamStore(&filling->lines[filled++], *usual);
     }

@@ -84,9 +84,9 @@ class BatchListener {
 // a terminal or a pipe may be both) is refused the same way. Then the output is created and the lines converted. Every read, write and close is
 // checked; a failure stops the run with the lines before it kept. Both files are closed, input first,
 // when it returns. Allocates its buffers once per run, nothing per line, so files of any length
-// convert in fixed memory. Reentrant: all working storage belongs to the call. Float to hex formats and
-// writes its lines on a second thread, made and ended within the call; the listener hears from the
-// caller's thread only.
+// convert in fixed memory. Reentrant: all working storage belongs to the call. Where the process may
+// run on two processors, the lines are formatted and written on a second thread, made and ended within
+// the call; the listener hears from the caller's thread only.
 BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener);
 
 }  // namespace quorvel
