@@ -1,4 +1,4 @@
-#include "platform/qt/resources.h"
+#include "toolkit/resources.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The toolkit's open and save pickers, shown through the service seam so that tests answer them.
 #pragma once
 
-#include "platform/qt/cstring.h"
-#include "platform/qt/toolkit_types.h"
+#include "toolkit/cstring.h"
+#include "toolkit/toolkit_types.h"
 
 class CWnd;
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <variant>
 
-#include "platform/qt/toolkit_types.h"
+#include "toolkit/toolkit_types.h"
 
 class QIcon;
 // Icons are shared, immutable and never released by their users.

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/qt/cmd_target.h"
-#include "platform/qt/cstring.h"
-#include "platform/qt/toolkit_types.h"
+#include "toolkit/cmd_target.h"
+#include "toolkit/cstring.h"
+#include "toolkit/toolkit_types.h"
 
 class QPainter;
 

@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-#include "platform/qt/dialog_units.h"
+#include "toolkit/dialog_units.h"
 
 // The template's face at its point size, normal weight, upright. Where the face is missing, the first
 // installed face of its substitutes: "宋体" (SimSun) becomes another Song/Ming face of the same metrics.

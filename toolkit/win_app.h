@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/cmd_target.h"
-#include "platform/qt/toolkit_types.h"
+#include "toolkit/cmd_target.h"
+#include "toolkit/toolkit_types.h"
 
 class CWnd;
 

@@ -1,7 +1,7 @@
 // Dialog units and window placement, as plain arithmetic.
 #pragma once
 
-#include "platform/qt/toolkit_types.h"
+#include "toolkit/toolkit_types.h"
 
 // The dialog font's average character width (of the 52 letters A-Z and a-z, rounded) and its
 // character height, in pixels. A horizontal dialog unit is a quarter of the first, a vertical one an

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_services.h"
+#include "toolkit/qt_services.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -15,8 +15,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/qt/utf8_text.h"
 #include "platform/text_file.h"
+#include "toolkit/utf8_text.h"
 
 namespace platform = quorvel::platform;
 

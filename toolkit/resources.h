@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "platform/qt/toolkit_types.h"
+#include "toolkit/toolkit_types.h"
 
 enum class ControlKind { PushButton, Label, Edit, GroupBox, RadioButton };
 

@@ -1,4 +1,4 @@
-#include "platform/qt/cmd_target.h"
+#include "toolkit/cmd_target.h"
 
 constinit const MessageMap CCmdTarget::messageMap{nullptr, {}};
 

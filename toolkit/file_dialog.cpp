@@ -1,7 +1,7 @@
-#include "platform/qt/file_dialog.h"
+#include "toolkit/file_dialog.h"
 
-#include "platform/qt/wnd.h"
 #include "platform/services.h"
+#include "toolkit/wnd.h"
 
 CFileDialog::CFileDialog(BOOL open, const char* default_extension, const char* file_name, DWORD flags,
                          const char* filter, CWnd* parent)

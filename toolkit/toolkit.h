@@ -5,12 +5,12 @@
 // private members with a trailing underscore; Qt's overrides keep Qt's names.
 #pragma once
 
-#include "platform/qt/cmd_target.h"
-#include "platform/qt/cstring.h"
-#include "platform/qt/dialog.h"
-#include "platform/qt/dialog_units.h"
-#include "platform/qt/file_dialog.h"
-#include "platform/qt/resources.h"
-#include "platform/qt/toolkit_types.h"
-#include "platform/qt/win_app.h"
-#include "platform/qt/wnd.h"
+#include "toolkit/cmd_target.h"
+#include "toolkit/cstring.h"
+#include "toolkit/dialog.h"
+#include "toolkit/dialog_units.h"
+#include "toolkit/file_dialog.h"
+#include "toolkit/resources.h"
+#include "toolkit/toolkit_types.h"
+#include "toolkit/win_app.h"
+#include "toolkit/wnd.h"

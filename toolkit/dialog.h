@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "platform/qt/dialog_units.h"
-#include "platform/qt/resources.h"
-#include "platform/qt/wnd.h"
+#include "toolkit/dialog_units.h"
+#include "toolkit/resources.h"
+#include "toolkit/wnd.h"
 
 class QEventLoop;
 

@@ -1,4 +1,4 @@
-#include "platform/qt/dialog.h"
+#include "toolkit/dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,9 +12,9 @@
 #include <QScreen>
 #include <limits>
 
-#include "platform/qt/dialog_font.h"
-#include "platform/qt/utf8_text.h"
-#include "platform/qt/win_app.h"
+#include "toolkit/dialog_font.h"
+#include "toolkit/utf8_text.h"
+#include "toolkit/win_app.h"
 
 // The dialog's top-level widget: hands keys, closing and painting to its CDialog.
 class CDialog::Window : public QWidget {

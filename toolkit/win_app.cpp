@@ -1,4 +1,4 @@
-#include "platform/qt/win_app.h"
+#include "toolkit/win_app.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,10 +9,10 @@
 #include <cassert>
 #include <map>
 
-#include "platform/qt/qt_services.h"
-#include "platform/qt/resources.h"
-#include "platform/qt/wnd.h"
 #include "platform/services.h"
+#include "toolkit/qt_services.h"
+#include "toolkit/resources.h"
+#include "toolkit/wnd.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/qt/dialog_font.h"
+#include "toolkit/dialog_font.h"
 
 #include <QFontMetrics>
 #include <QStringList>
 #include <string_view>
 
-#include "platform/qt/utf8_text.h"
+#include "toolkit/utf8_text.h"
 
 namespace {
 

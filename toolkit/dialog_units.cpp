@@ -1,4 +1,4 @@
-#include "platform/qt/dialog_units.h"
+#include "toolkit/dialog_units.h"
 
 #include <cassert>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/qt/wnd.h"
+#include "toolkit/wnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/qt/utf8_text.h"
-#include "platform/qt/win_app.h"
+#include "toolkit/utf8_text.h"
+#include "toolkit/win_app.h"
 
 namespace {
 
