@@ -15,8 +15,9 @@
 // the pattern's exponent and sign); DPD's 24 redundant declets read as their digits; a NaN's payload
 // over p - 1 digits is 0; the bits of an infinity after its five, and of a NaN after its six, are
 // ignored.
-//   decimal64dpd A2300000000003D0 -> -750 x 10^-2 (-7.50); decimal64 B1C00000000002EE the same datum
-//   decimal32 6CB8967F (coefficient 2^23 + 9999999 - 8388608 ... 11 form): 9999999 x 10^-1
+//   decimal64dpd A2300000000003D0 -> -750 x 10^-2 (-7.50); decimal64 B1800000000002EE the same datum
+//   decimal32 6CBFFFFF: 11, E = 101, coefficient 9FFFFF (10485759, over 10^7 - 1) -> 0 x 10^0, whose
+//     canonical pattern is 32800000
 //   decimal32 7E100000 -> signalling NaN, not canonical (a bit after the sixth): 7E000000
 #pragma once
 
