@@ -13,7 +13,6 @@ constexpr std::uint32_t kInfinityTop = 0b11110;  // G's first five bits
 constexpr std::uint32_t kNaNTop = 0b11111;
 constexpr std::uint32_t kLargeTop = 0b11;  // G's first two bits where the coefficient's top is 8 or 9
 constexpr int kDecletBits = 10;
-constexpr int kDecletDigits = 3;
 constexpr std::uint32_t kDecletMask = (1u << kDecletBits) - 1;
 constexpr int kDeclets = 1 << kDecletBits;
 constexpr int kDecletValues = 1000;
