@@ -86,6 +86,12 @@ struct DecimalValue {
   friend constexpr bool operator==(const DecimalValue&, const DecimalValue&) = default;
 };
 
+// The exponent field of a finite datum: its exponent plus the bias, 0 to 3 x 2^w - 1.
+//   decimal64 -750 x 10^-2 -> 396
+constexpr int BiasedExponent(const DecimalFormat& format, const DecimalValue& value) {
+  return value.exponent + format.bias();
+}
+
 // kZero, kSubnormal (not zero, under 10^emin), kNormal, kInfinity, kQuietNaN or kSignallingNaN.
 //   decimal32 1E-95 -> kNormal, 999999E-101 -> kSubnormal, 0E+90 -> kZero
 Class ClassOf(const DecimalFormat& format, const DecimalValue& value);

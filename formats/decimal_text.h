@@ -34,8 +34,10 @@ struct DecimalRounded {
   Rounding rounding = Rounding::kExact;
 };
 
-// The text's value with the least exponent at or above its own quantum and the format's least that
-// holds it in p digits, rounded in `mode` where it does not fit. Past the range an infinity in the
+// The datum of a text: its coefficient and quantum where they fit. A coefficient of more than p
+// digits, or a quantum under the least, takes the least exponent that holds the value in p digits (or
+// the least of the format), rounded in `mode` where digits other than zeros go; a quantum above the
+// greatest is brought down by padding the coefficient with zeros. Past the range an infinity in the
 // nearest modes and where the mode rounds away from zero, else the largest finite value; `saturate`:
 // every overflow and an infinite text give the largest finite value of the sign. NaNs keep their
 // sign, kind and payload.

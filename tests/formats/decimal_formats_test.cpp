@@ -65,7 +65,9 @@ TEST(DecimalFormats, TheRecordsFollowFromTheWidth) {
     // The biased exponents 0 .. 3 x 2^w - 1 are the quanta, and p - 1 digits fill the declets.
     EXPECT_EQ(c.format.quantum_max() - c.format.quantum_min(), 3 * (1 << c.w) - 1);
     EXPECT_EQ(c.format.trailing_bits() / 10 * 3, c.p - 1);
+    EXPECT_EQ(BiasedExponent(c.format, {false, DecimalKind::kFinite, 1, c.quantum_min}), 0);
   }
+  EXPECT_EQ(BiasedExponent(kDecimal64Dpd, {true, DecimalKind::kFinite, 750, -2}), 396);
 }
 
 TEST(DecimalFormats, Names) {
@@ -191,6 +193,7 @@ TEST(DecimalFormats, OverflowAndUnderflow) {
       {kDecimal32, "-1E+97", kUp, "F7F8967F", kOverflow, "-9.999999E+96"},
       {kDecimal32, "1E+97", kDown, "77F8967F", kOverflow, "9.999999E+96"},
       {kDecimal32, "1E+99999999999999999999", kUp, "78000000", kOverflow, "Infinity"},
+      {kDecimal64, "1E+400", kNearestEven, "7800000000000000", kOverflow, "Infinity"},
       // Under 10^emin and inexact: underflow, detected before rounding.
       {kDecimal32, "1E-101", kNearestEven, "00000001", kExact, "1E-101"},  // decs083
       {kDecimal32, "1.5E-101", kNearestEven, "00000002", kUnderflow, "2E-101"},
