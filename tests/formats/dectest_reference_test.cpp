@@ -7,8 +7,9 @@
 // `nextplus` and `nextminus` IEEE's nextUp and nextDown. Conditions: Inexact, Underflow, Overflow,
 // Clamped and Invalid_operation say what the rounding of a text says here; Subnormal of an exact result
 // is its class. Where IEEE's nextUp gives back +inf or a NaN, there is no next value here (as for the
-// binary formats): such a line is checked for that. Lines with another operation (arithmetic: add,
-// multiply, ...) or a null operand ('#' alone) are skipped, by reason, and counted.
+// binary formats): such a line is checked for that. Lines with another operation (an operation on
+// data: add, compare, copy, quantize, ...) or a null operand ('#' alone) are skipped, by reason, and
+// counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,7 +125,7 @@ class Reader {
     const std::string& result = *(arrow + 1);
     conditions_ = std::set<std::string>(arrow + 2, words.end());
     if (operation != "apply" && operation != "canonical" && operation != "nextplus" && operation != "nextminus") {
-      Skip("operation " + operation + " (arithmetic)");
+      Skip("operation " + operation + " (an operation on data, not a conversion)");
       return;
     }
     if (!mode_) {
