@@ -93,7 +93,19 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
   }
   if (at != text.size()) return std::nullopt;
 
-  // Step 3: the significant digits and the exponent of the first of them.
+  // Step 3: the exponent as written, held, and the exponent of the last digit written.
+  const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
+  const std::string_view exponent_digits = written.substr(exponent_first);
+  const bool exponent_held = exponent_digits.size() <= kExponentDigitsHeld;
+  std::int64_t exponent_value = exponent_negative ? -kExponentHold : kExponentHold;
+  if (exponent_held) {
+    exponent_value = 0;
+    for (const char c : exponent_digits) exponent_value = exponent_value * 10 + (c - '0');
+    if (exponent_negative) exponent_value = -exponent_value;
+  }
+  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -kExponentHold, kExponentHold);
+
+  // Step 4: the significant digits and the exponent of the first of them.
   std::string all(integer);
   all += fraction;
   const std::size_t first = all.find_first_not_of('0');
@@ -105,12 +117,8 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
   d.digits = all.substr(first, last + 1 - first);
   const std::int64_t offset = static_cast<std::int64_t>(integer.size()) - 1 - static_cast<std::int64_t>(first);
 
-  const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
-  const std::string_view exponent_digits = written.substr(exponent_first);
-  if (exponent_digits.size() <= kExponentDigitsHeld) {
-    std::int64_t value = 0;
-    for (const char c : exponent_digits) value = value * 10 + (c - '0');
-    d.exponent = (exponent_negative ? -value : value) + offset;
+  if (exponent_held) {
+    d.exponent = exponent_value + offset;
     d.exponent_text = std::to_string(d.exponent);
   } else {
     d.exponent_text = ExactSum(exponent_negative, exponent_digits, offset);

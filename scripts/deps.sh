@@ -14,6 +14,8 @@ build_packages=(
 )
 test_packages=(
   llvm-19-dev                        # APFloat, the second reference of explain (one test program)
+  libintelrdfpmath-dev               # Intel's decimal library, a reference of the decimal formats
+  libpython3.11-testsuite            # the General Decimal Arithmetic test files (decTest), another
   qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
   openbox xdotool x11-utils          # a window manager, real X input and xmessage (its probe) for the focus tests
