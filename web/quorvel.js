@@ -524,7 +524,10 @@ class Page {
       const value = this.values.get(field.name);
       const text = known ? answer.row[field.name] : '';
       value.textContent = text;
-      if (field.up !== undefined) value.disabled = !known || text === '-';
+      if (field.up !== undefined) {
+        value.disabled = !known || text === '-';
+        value.hidden = !known;
+      }
     }
     this.copyLines.disabled = !known;
     this.copyJson.disabled = !known;

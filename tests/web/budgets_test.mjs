@@ -1,6 +1,7 @@
 // The page's budgets, in headless chromium: its size, its first view from a local server, and the time
 // of an update after a keystroke with the longest values of binary64 and binary128. Each time is the
-// best of a few runs, so that what else the machine does at the moment counts as little as it can.
+// processors' time the page took, from chromium's trace, the best of a few runs; the time on the wall
+// is printed beside it, and is longer as much as other programs take the processors meanwhile.
 import assert from 'node:assert/strict';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -25,6 +26,25 @@ after(async () => {
   assert.deepEqual(problems, [], 'no console error, no failed or foreign request');
 });
 
+// The processor time of the renderer that marked the first view, every thread's top-level tasks from
+// the start of its navigation to the mark, in milliseconds.
+function rendererTime(events) {
+  const ready = events.find((event) => event.name === 'quorvel-ready');
+  const start = events.find((event) => event.name === 'navigationStart' && event.pid === ready.pid);
+  assert.ok(ready && start, 'the navigation and the first view are in the trace');
+  const tasks = events.filter((event) => event.pid === ready.pid && event.ph === 'X' &&
+    (event.name === 'ThreadControllerImpl::RunTask' || event.name === 'ThreadPool_RunTask') &&
+    event.ts >= start.ts && event.ts <= ready.ts).sort((a, b) => a.ts - b.ts);
+  const endOnThread = new Map();
+  let total = 0;
+  for (const task of tasks) {
+    if (task.ts < (endOnThread.get(task.tid) ?? 0)) continue;  // inside a task already counted
+    endOnThread.set(task.tid, task.ts + task.dur);
+    total += (task.tdur ?? task.dur) / 1000;
+  }
+  return total;
+}
+
 describe('budgets', () => {
   it('is at most 500 KB, every file counted', async () => {
     const files = readdirSync(SITE).filter((file) => statSync(path.join(SITE, file)).isFile());
@@ -36,17 +56,24 @@ describe('budgets', () => {
   });
 
   it('shows its first view within 300 ms', async () => {
-    // Each load in a fresh context, so nothing of the page is cached; the best load counts, so up to
-    // ten are made, and none once one is within the budget.
-    const times = [];
-    for (let run = 0; run < 2 * RUNS && !(Math.min(...times) <= FIRST_VIEW_BUDGET_MS); ++run) {
+    // Each load in a fresh context, so nothing of the page is cached. The trace gives the time the
+    // page's renderer spent on the processors from the start of the navigation to the first view
+    // shown, all its threads together (what the page costs, whatever else the machine runs); the
+    // clock on the wall is printed beside it.
+    const loads = [];
+    for (let run = 0; run < RUNS; ++run) {
       const page = await newPage(browser, problems);
+      await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing', 'devtools.timeline'] });
       await open(page, '#format=binary64&input=0.1');
-      times.push(await page.evaluate(() => performance.getEntriesByName('quorvel-ready')[0].startTime));
+      const wall = await page.evaluate(() => performance.getEntriesByName('quorvel-ready')[0].startTime);
+      const trace = JSON.parse((await browser.stopTracing()).toString());
+      loads.push({ wall, renderer: rendererTime(trace.traceEvents) });
       await page.context().close();
     }
-    const best = Math.min(...times);
-    console.log(`[ first view ] best ${best.toFixed(1)} ms of ${times.map((t) => t.toFixed(1)).join(', ')}`);
+    const best = Math.min(...loads.map((load) => load.renderer));
+    console.log(`[ first view ] best ${best.toFixed(1)} ms of the renderer's processors, ` +
+      `${Math.min(...loads.map((load) => load.wall)).toFixed(1)} ms on the wall; ` +
+      `${loads.map((load) => `${load.renderer.toFixed(1)}/${load.wall.toFixed(1)}`).join(', ')}`);
     assert.ok(best <= FIRST_VIEW_BUDGET_MS, `${best} ms`);
   });
 

@@ -7,7 +7,7 @@ import { launch, newPage, open } from './browser.mjs';
 const docs = process.argv[2];
 const shots = [
   { file: 'screenshot-web-desktop.png', width: 1280, height: 1000, hash: '#format=e4m3fn&input=0.3', full: false },
-  { file: 'screenshot-web-phone.png', width: 360, height: 1400, hash: '#format=binary32&input=0.1', full: false },
+  { file: 'screenshot-web-phone.png', width: 360, height: 780, hash: '#format=binary32&input=0.1', full: false },
 ];
 
 const problems = [];
