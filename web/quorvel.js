@@ -391,14 +391,23 @@ class Page {
   listen() {
     this.format.addEventListener('change', () => {
       if (this.format.value === '') {
+        this.otherFormat.value = '';
         this.otherFormatOption.hidden = false;
         this.otherFormat.focus();
         return;
       }
       this.chooseFormat(this.format.value);
     });
-    // A typed name counts once it is finished: on the way to e5m2, e5 is no format.
-    this.otherFormat.addEventListener('change', () => this.chooseFormat(this.otherFormat.value.trim()));
+    // A typed name counts once it is finished: on the way to e5m2, e5 is no format. Left empty, the
+    // chooser shows the format as it was.
+    this.otherFormat.addEventListener('change', () => {
+      const name = this.otherFormat.value.trim();
+      if (name === '') this.render();
+      else this.chooseFormat(name);
+    });
+    this.otherFormat.addEventListener('blur', () => {
+      if (this.otherFormat.value.trim() === '') this.render();
+    });
     this.order.addEventListener('change', () => this.act({ ...this.view.state, order: this.order.value }));
     this.rounding.addEventListener('change', () => this.act({ ...this.view.state, rounding: this.rounding.value }));
     this.saturate.addEventListener('change', () => this.act({ ...this.view.state, saturate: this.saturate.checked }));

@@ -1,14 +1,14 @@
 // What the page's tests share: Debian's chromium through playwright-core, the page as its server gives
 // it, every problem a page meets along the way, and quorvel-cli, whose answers the page must show.
-import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+
+export { cliOptions, explain } from './cli.mjs';
 
 const { chromium } = createRequire(path.join(process.env.QUORVEL_NODE_MODULES, 'package.json'))('playwright-core');
 
 export const PAGE = process.env.QUORVEL_PAGE;
 export const SITE = process.env.QUORVEL_SITE;
-const CLI = process.env.QUORVEL_CLI;
 
 // The page's own files: it asks for nothing else.
 export const PAGE_FILES = ['', 'quorvel.css', 'quorvel.js', 'quorvel.wasm'];
@@ -50,25 +50,6 @@ export async function newPage(browser, problems, { width = 1280, height = 900, c
 export async function open(page, hash = '') {
   await page.goto(new URL(hash, PAGE).href);
   await page.locator('html[data-ready="true"]').waitFor({ state: 'attached' });
-}
-
-// quorvel-cli explain with `args`: its standard output, whatever its exit status.
-export function explain(args) {
-  try {
-    return execFileSync(CLI, ['explain', ...args], { encoding: 'utf8' });
-  } catch (error) {
-    if (error.status === 1) return error.stdout;
-    throw error;
-  }
-}
-
-// quorvel-cli's options for a case of the tables: {format, order, rounding, saturate}.
-export function cliOptions({ format, order, rounding, saturate }) {
-  const args = ['--format', format];
-  if (order) args.push('--byte-order', order);
-  if (rounding) args.push('--rounding', rounding);
-  if (saturate) args.push('--saturate');
-  return args;
 }
 
 // Each value the page shows, by explain's names.
