@@ -54,8 +54,9 @@ std::string LayoutAnswer(std::string_view format);
 //   ("3F800000", -1, binary32 DCBA) -> "0x0000803F";  ("3F800000", 31, binary32) -> "0xBF800000"
 std::string PatternInputAnswer(std::string_view hex, int flip, const Options& options);
 
-// Explain's JSON row, written as quorvel-cli writes it: the one place the page's answers meet the
-// row's writer. Once formats/ writes the row itself, these two are its calls.
+// SEAM: explain's JSON row, a copy of cli/explain.cpp's writer (WriteJson, WriteJsonRefusal) over
+// cli/text_escapes.h's JSON strings. formats/ is to write the row for both; these two then call it,
+// and the page's answers take nothing from cli/.
 //   {"format": "binary32", "input": "0.1", ...}        {"input": "abc", "error": "not a number or pattern"}
 std::string ExplanationJsonRow(const formats::Explanation& explanation);
 std::string RefusalJsonRow(std::string_view text, formats::Refusal refusal);

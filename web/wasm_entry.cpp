@@ -1,7 +1,8 @@
 // The page's WebAssembly module: the answers of page_answers.h as exports for JavaScript. A call takes
 // its texts (UTF-8) from the request buffer, one after another, and their lengths as its arguments; it
 // leaves its answer in the answer buffer and returns its length. Both buffers are valid until the next
-// call.   at = qv_request(3 + 3); write "0.1" then "e4m3fn" at `at`; n = qv_layout... (see quorvel.js)
+// call.   The layout of e4m3fn: at = qv_request(6); "e4m3fn" written at `at`; n = qv_layout(6); the
+// answer is the n bytes at qv_answer(). quorvel.js's Engine makes every call so.
 //
 // Built as a WASI reactor: the page calls _initialize once, then any export, any number of times.
 #include <cstddef>
