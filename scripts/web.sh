@@ -58,7 +58,7 @@ build() {
 # Serves DIR on 127.0.0.1 (PORT, or a free one) until stopped, each file as its type and revalidated
 # on every load; the first line out is the page's address.
 serve() {
-  python3 - "$1" "${2:-0}" <<'PYTHON'
+  exec python3 - "$1" "${2:-0}" <<'PYTHON'
 import functools
 import http.server
 import sys

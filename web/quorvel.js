@@ -228,7 +228,7 @@ export function withFormat(engine, view, format) {
   return { ...next, input: exact };
 }
 
-// Every value of a small format, from pattern 0 up: [{row, bits}] for the table.
+// Every value of a small format, from pattern 0 up: explain's rows, for the table.
 export function allValues(engine, layout) {
   const rows = [];
   const options = { ...DEFAULTS, format: layout.format };
