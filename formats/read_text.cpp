@@ -42,6 +42,12 @@ std::string ExactSum(bool written_negative, std::string_view written, std::int64
   return negative ? "-" + result.ToDecimal() : result.ToDecimal();
 }
 
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -52,8 +58,7 @@ int HexValue(char c) {
 }  // namespace
 
 std::optional<Decimal> ParseDecimal(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  text = Trimmed(text);
   Decimal d;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     d.negative = text[0] == '-';
@@ -143,6 +148,28 @@ std::optional<PatternText> ParsePattern(std::string_view text, std::optional<For
   if (!format || digits != static_cast<std::size_t>(format->hex_digits())) return std::nullopt;
   if (!(value >> format->total_bits()).IsZero()) return std::nullopt;
   return PatternText{*format, Reorder(value, *format, order)};
+}
+
+std::string WhyNotRead(std::string_view text, const Format& format) {
+  const std::string name = FormatName(format);
+  const std::string_view trimmed = Trimmed(text);
+  if (trimmed.size() < 2 || trimmed[0] != '0' || (trimmed[1] != 'x' && trimmed[1] != 'X')) {
+    return "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" +
+           std::string(static_cast<std::size_t>(format.hex_digits()), 'H');
+  }
+  if (trimmed.size() != text.size()) return "a pattern takes no blanks around it";
+  std::size_t digits = 0;
+  for (const char c : text.substr(2)) {
+    if (c == '_') continue;
+    if (HexValue(c) < 0) return "'" + std::string(1, c) + "' is not a hex digit";
+    ++digits;
+  }
+  const auto wanted = static_cast<std::size_t>(format.hex_digits());
+  if (digits != wanted) {
+    return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
+           ", not " + std::to_string(digits);
+  }
+  return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
 }
 
 }  // namespace quorvel::formats

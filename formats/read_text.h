@@ -36,4 +36,12 @@ struct PatternText {
 };
 std::optional<PatternText> ParsePattern(std::string_view text, std::optional<Format> format, ByteOrder order);
 
+// Why `format` reads `text` as neither a decimal nor a pattern, in words for a person: a text that
+// begins 0x (blanks around it allowed) by the rules of ParsePattern, any other as no number. Requires
+// that ParseDecimal and ParsePattern both refuse it.
+//   ("0x3F80", binary32) -> "a binary32 pattern has 8 hex digits, not 4"
+//   ("0x4F", e3m2fn) -> "the bits above the 6 of e3m2fn must be 0"
+//   ("1.2.3", binary32) -> "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"
+std::string WhyNotRead(std::string_view text, const Format& format);
+
 }  // namespace quorvel::formats

@@ -15,26 +15,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Why formats/ refused a pattern text, found by the same rules it reads by (read_text.h).
-std::string WhyNotAPattern(std::string_view text, const Format& format) {
-  const std::string name = formats::FormatName(format);
-  if (Trimmed(text).size() != text.size()) return "a pattern takes no blanks around it";
-  std::size_t digits = 0;
-  for (const char c : text.substr(2)) {
-    if (c == '_') continue;
-    if (!IsHexDigit(c)) return "'" + std::string(1, c) + "' is not a hex digit";
-    ++digits;
-  }
-  const auto wanted = static_cast<std::size_t>(format.hex_digits());
-  if (digits != wanted) {
-    return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
-           ", not " + std::to_string(digits);
-  }
-  return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
-}
-
 std::string ExponentText(const Format& format, const Pattern& pattern) {
   const formats::Fields fields = formats::Decode(format, pattern);
   const auto biased = static_cast<long long>(fields.exponent);
@@ -111,10 +91,7 @@ Inspection Inspect(std::string_view text, const Options& options) {
   }
   if (refusal != formats::Refusal::kNone) {
     result.refused = true;
-    result.why = result.kind == TextKind::kPattern
-                     ? WhyNotAPattern(text, options.format)
-                     : "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" +
-                           std::string(static_cast<std::size_t>(options.format.hex_digits()), 'H');
+    result.why = formats::WhyNotRead(text, options.format);
     return result;
   }
   // The pattern row is ABCD whatever order the text was in.

@@ -75,6 +75,10 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(d.digits, "12");
   EXPECT_EQ(d.exponent, 0);
   EXPECT_EQ(d.exponent_text, "0");
+  EXPECT_EQ(WhyNotRead("0x3F80", kBinary32), "a binary32 pattern has 8 hex digits, not 4");
+  EXPECT_EQ(WhyNotRead("0x4F", kE3M2Fn), "the bits above the 6 of e3m2fn must be 0");
+  EXPECT_EQ(WhyNotRead("1.2.3", kBinary32),
+            "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH");
 
   const Rounded tenth = R(kBinary32, D("0.1"));
   EXPECT_EQ(Hex(kBinary32, tenth.pattern), "3DCCCCCD");

@@ -10,6 +10,8 @@
              inspector/ that includes Qt
   inspector/ Qt, formats/, inspector/, the generated version header and the standard library only:
              not the toolkit stand-in, the dialog, or the other folders
+  web/       formats/, web/, the JSON strings of cli/text_escapes.h and the standard library only: the
+             page's WebAssembly holds nothing else
 
 Usage: check_layers.py SOURCE_ROOT. Prints each breach as file:line and exits 1 when there is one."""
 import pathlib
@@ -33,7 +35,10 @@ thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility 
 # plain fallback beside it.
 COMPILER = {"emmintrin.h"}
 
-LAYERS = ("core", "formats", "batch", "cli", "platform", "toolkit", "inspector")
+LAYERS = ("core", "formats", "batch", "cli", "platform", "toolkit", "inspector", "web")
+
+# The one header of another folder the page's answers take: the JSON string writer of explain's row.
+WEB_SEAM = "cli/text_escapes.h"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -69,6 +74,12 @@ def breach(layer, bracket, name):
                                or name == "quorvel/version.h"):
             return None
         return "inspector/ may include only Qt, formats/, inspector/, quorvel/version.h and the standard library"
+    if layer == "web":
+        if bracket == "<" and is_standard(name):
+            return None
+        if bracket == '"' and (name.startswith("formats/") or name.startswith("web/") or name == WEB_SEAM):
+            return None
+        return f"web/ may include only formats/, web/, {WEB_SEAM} and the standard library"
     if layer == "platform":
         if is_qt(name):
             return "platform/ may not include Qt"
