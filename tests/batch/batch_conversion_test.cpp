@@ -1045,10 +1045,9 @@ TEST_F(BatchTest, LongFloatToHexRunsStopWhereALineAtATimeWould) {
   }
 }
 
-// Lines of hex patterns go in two stages too while they have their usual shape (the pattern's digits
-// and a line feed), and a line at a time from the first that has not. Either way a run writes the
-// same: an input whose first line has another shape, converted a line at a time throughout, is the
-// measure of the rest.
+// Long runs of hex patterns go to the second thread in batches, lines of the usual shape (the
+// pattern's digits and a line feed) and lines of any other alike, and write what a line at a time
+// writes: the same input on one processor is the measure.
 TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
   constexpr int kLines = 3 * 4096 + 100;
   const struct {
@@ -1077,18 +1076,22 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
       with[static_cast<std::size_t>(number - 1)] = std::move(by);
       return joined(with);
     };
-    // What a line at a time makes of `text`: the run of "0\n" + text, less its first line.
+    // What a line at a time makes of `text`.
     const auto line_at_a_time = [&](const std::string& text) {
-      WriteBytes(in(), "0\n" + text);
+      OneProcessor held;
+      WriteBytes(in(), text);
       Recorder recorder;
-      BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
-      std::string written = Output();
-      written.erase(0, written.find('\n') + 1);
-      --got.lines_converted;
-      got.output_bytes = written.size();
-      return std::pair{got, written};
+      const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+      return std::pair{got, Output()};
     };
     std::string odd_line = std::string(static_cast<std::size_t>(m.digits + 1), '1') + "\n";  // one digit too many
+    // Every line with blanks after its pattern, 64 bytes in all: tokens too long to go in a batch's
+    // line (in double precision, too long for the layout).
+    std::vector<std::string> padded = lines;
+    for (std::string& line : padded) line.insert(line.size() - 1, 64 - line.size(), ' ');
+    // Every seventh line one digit short.
+    std::vector<std::string> mixed = lines;
+    for (std::size_t i = 6; i < mixed.size(); i += 7) mixed[i].erase(0, 1);
     const struct {
       const char* what;
       std::string input;
@@ -1099,6 +1102,8 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
         {"an over-long line in the third batch", replaced(9000, odd_line)},
         {"a last line without its line feed", joined(lines) + "ABC"},
         {"a refused line at a batch's last line", replaced(8192, ";\n")},
+        {"long tokens, many batches' worth", joined(padded)},
+        {"every seventh line of another shape", joined(mixed)},
     };
     for (const auto& c : cases) {
       const auto [expected, expected_text] = line_at_a_time(c.input);
@@ -1112,6 +1117,28 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
       EXPECT_EQ(recorder.lines.size(), expected.lines_converted + (got.status == BatchStatus::kDone ? 0 : 1) -
                                            (got.status == BatchStatus::kRefusedLine ? 1 : 0))
           << c.what;
+    }
+    // A disk that fills up within the second block written: the same count of converted lines, and the
+    // same bytes kept, whichever way the lines went. (In double precision the long tokens stop the run
+    // at its first line.)
+    std::vector<std::string> failing_inputs = {joined(mixed)};
+    if (m.direction == BatchDirection::kSingleHexToFloat) failing_inputs.push_back(joined(padded));
+    for (const std::string& text : failing_inputs) {
+      const std::size_t kept = platform::TextFileWriter::kBlockSize + 1000;
+      const auto failing_run = [&] {
+        FailingCalls failing(FailingCalls::Side::kWrite, kept, ENOSPC);
+        return line_at_a_time(text);
+      };
+      const auto expected = failing_run();
+      ASSERT_EQ(expected.first.status, BatchStatus::kWriteFailed);
+      WriteBytes(in(), text);
+      FailingCalls failing(FailingCalls::Side::kWrite, kept, ENOSPC);
+      Recorder recorder;
+      const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+      EXPECT_EQ(got.status, expected.first.status);
+      EXPECT_EQ(got.lines_converted, expected.first.lines_converted);
+      EXPECT_EQ(got.output_bytes, expected.first.output_bytes);
+      EXPECT_TRUE(Output() == expected.second);
     }
 
     // Stops on either side of a batch's edge, on two threads and on one.
