@@ -129,6 +129,7 @@ class Garbage : public ::testing::Test {
     const Baselines baselines{Convert("1\n", direction, precision).allocations,
                               Convert(std::string(4097, '\n'), direction, precision).allocations};
     EXPECT_EQ(Convert("1\n2\n3\n", direction, precision).allocations, baselines.short_file);
+    EXPECT_EQ(Convert(std::string(4096, '\n'), direction, precision).allocations, baselines.short_file);
     EXPECT_EQ(Convert(std::string(100'000, '\n'), direction, precision).allocations, baselines.long_file);
     if (platform::ProcessorsAvailable() > 1) {
       EXPECT_GT(baselines.long_file, baselines.short_file);
