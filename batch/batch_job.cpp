@@ -386,7 +386,7 @@ class HandToSecondStage {
 
   std::uint64_t End() {
     filling_->size = filled_;
-    // The lines taken go out in order, up to the first that finds the output failed.
+    // The lines put go out in order, up to the first that finds the output failed.
     if (shared_->stage.Finish() && filled_ != 0) shared_->format(*filling_);
     return shared_->failed_line;
   }
@@ -401,8 +401,9 @@ class HandToSecondStage {
       return FormatBatch<kDirection, kPlainDecimals>(*output, batch, decimals, *failed_line);
     }
   };
-  // What the second thread works with, apart from the rest, which it never sees. The batches are
-  // declared before the stage, so that the thread has ended when they go.
+  // What the second thread works with, held apart: the sink's own members stay this thread's alone,
+  // and may stay in registers across the listener's calls. The batches are declared before the stage,
+  // so that the thread has ended when they go.
   struct Shared {
     Shared(platform::TextFileWriter& output, Count decimals)
         : format{&output, decimals, &failed_line}, stage(format, true) {}
