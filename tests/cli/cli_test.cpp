@@ -409,6 +409,30 @@ TEST(CliExplain, RefusedTexts) {
   const Result control = RunCli({"explain", "1\t\x01\x1B[2J\\\x7F"});
   EXPECT_EQ(control.status, 1);
   EXPECT_EQ(control.err, "quorvel-cli: not a number or pattern: 1\\t\\x01\\x1B[2J\\\\\\x7F\n");
+  // Each byte of invalid UTF-8 echoed as \xNN too, so that a terminal shows what was read; valid
+  // UTF-8 as it is.
+  const struct {
+    const char* what;
+    std::string text;
+    std::string echoed;
+  } kUtf8[] = {
+      {"two bytes that never occur", "\xFF\xFE", "\\xFF\\xFE"},
+      {"a stray continuation byte", "1\x80", "1\\x80"},
+      {"an overlong form", "\xC0\xAF\xE0\x80\x80", "\\xC0\\xAF\\xE0\\x80\\x80"},
+      {"a UTF-16 surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"truncated before a digit", "\xE2\x82" "1", "\\xE2\\x82" "1"},
+      {"truncated at the end", "1\xF0\x9F\x98", "1\\xF0\\x9F\\x98"},
+      {"valid", "\xC3\xA9\xE2\x82\xAC\xED\x9F\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF",
+       "\xC3\xA9\xE2\x82\xAC\xED\x9F\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : kUtf8) {
+    const Result r = RunCli({"explain", c.text});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.err, "quorvel-cli: not a number or pattern: " + c.echoed + "\n") << c.what;
+  }
+  const Result from_line = RunCli({"explain"}, "\xFF\xFE\n");
+  EXPECT_EQ(from_line.err, "quorvel-cli: line 1: not a number or pattern: \\xFF\\xFE\n");
   // nan into a format without NaN.
   const Result no_nan = RunCli({"explain", "--format", "float4_e2m1fn", "nan"});
   EXPECT_EQ(no_nan.status, 1);
