@@ -252,6 +252,8 @@ TEST_F(CliFailureTest, BatchExitStatusIsZeroOnlyForAWholeRun) {
   } cases[] = {
       {"done", "1\n", {"0", "IN", "OUT", "9", "0"}, 0, ""},
       {"done after --", "1\n", {"--", "0", "IN", "OUT", "9", "0"}, 0, ""},
+      // Past the first slot every word is a slot: "--quiet" here is the count of decimals, 0.
+      {"an option's name as a slot", "1\n", {"0", "IN", "OUT", "--quiet", "0"}, 0, ""},
       {"';' first", ";\n", {"0", "IN", "OUT", "9", "0"}, 1, "quorvel-cli: 错误: 错误的格式或转换的输出格式!!!\n"},
       {"too long", "00000000000000001\n", {"1", "IN", "OUT", "9", "1"}, 1, "quorvel-cli: 错误: 双精度hex超过16字节!!!\n"},
       {"no input", "", {"0", "missing.txt", "OUT", "9", "0"}, 1, "quorvel-cli: 错误: 打开输入文件失败!!!\n"},

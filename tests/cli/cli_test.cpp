@@ -595,6 +595,33 @@ TEST(CliExplain, Json) {
   EXPECT_TRUE(lines[0][0].starts_with("{\"format\": \"e2m1fn\", \"input\": \"\\t1\", \"pattern\": \"2\", ")) << lines[0][0];
   EXPECT_EQ(lines[1][0], "{\"input\": \"nan\", \"error\": \"not representable\"}");
   EXPECT_EQ(lines[2][0], "{\"input\": \"\\\"\\\\\\u0001\\uFFFD\xC3\xA9\", \"error\": \"not a number or pattern\"}");
+
+  // The bytes at the edges of what JSON and UTF-8 allow, a line each: the last control byte and DEL
+  // escaped; a surrogate, an overlong form and a code point past U+10FFFF invalid, each of their
+  // bytes one U+FFFD; the last code points before the surrogates and before the end kept.
+  const struct {
+    const char* what;
+    std::string line;
+    std::string input;  // as the JSON row holds it
+  } kEdges[] = {
+      {"0x1F", "\x1F", "\\u001F"},
+      {"DEL", "\x7F", "\\u007F"},
+      {"a UTF-16 surrogate", "\xED\xA0\x80", "\\uFFFD\\uFFFD\\uFFFD"},
+      {"an overlong form", "\xE0\x80\x80", "\\uFFFD\\uFFFD\\uFFFD"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\\uFFFD\\uFFFD\\uFFFD\\uFFFD"},
+      {"U+D7FF", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+      {"U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+  };
+  std::string input;
+  for (const auto& c : kEdges) input += c.line + "\n";
+  const Result edges = RunCli({"explain", "--json"}, input);
+  EXPECT_EQ(edges.status, 1);
+  std::istringstream edge_rows(edges.out);
+  for (const auto& c : kEdges) {
+    std::string row;
+    std::getline(edge_rows, row);
+    EXPECT_EQ(row, "{\"input\": \"" + c.input + "\", \"error\": \"not a number or pattern\"}") << c.what;
+  }
 }
 
 }  // namespace
