@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs that are missing. Sourced or run by the other scripts.
-# Usage: deps.sh [--check] [--build] [extra package ...]
+# Usage: deps.sh [--check] [--build | --run] [extra package ...]
 #   --check: installs nothing; exits 1 when a package is missing.
 #   --build: only what configuring and compiling need (the test command installs the rest while it
 #   builds, and waits for it before the tests).
+#   --run: what configuring, compiling and running the programs need: --build's, and the dialog's
+#   face and Qt's translations (the run command).
 set -euo pipefail
 
 build_packages=(
@@ -12,13 +14,15 @@ build_packages=(
   libgtest-dev libbenchmark-dev      # tests and micro-benchmarks
   qt6-base-dev                       # the dialog
 )
+run_packages=(
+  qt6-translations-l10n              # Qt's own pickers and questions in Chinese
+  fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
+)
 test_packages=(
   llvm-19-dev                        # APFloat, the second reference of explain (one test program)
-  qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
   openbox xdotool x11-utils          # a window manager, real X input and xmessage (its probe) for the focus tests
   xclip                              # the clipboard the Inspector's test under X reads
-  fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
   fonts-dejavu-core                  # a proportional face for the tests of the dialog units
   dpkg-dev desktop-file-utils        # the Debian package and its test
   lintian appstream                  # Debian's package checker, the software-centre metadata check
@@ -30,11 +34,11 @@ if [[ "${1:-}" == --check ]]; then
   shift
 fi
 packages=("${build_packages[@]}")
-if [[ "${1:-}" == --build ]]; then
-  shift
-else
-  packages+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --build) shift ;;
+  --run) shift; packages+=("${run_packages[@]}") ;;
+  *) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+esac
 packages+=("$@")
 
 missing=()
