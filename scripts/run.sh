@@ -9,6 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh --run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=ON -DQUORVEL_WERROR=ON
+# Configured where the folder is new or was configured otherwise (the test command's first stage
+# leaves out the windows); the build configures anew by itself when a CMakeLists.txt has changed.
+settings=(CMAKE_BUILD_TYPE:STRING=Check QUORVEL_BUILD_GUI:BOOL=ON QUORVEL_WERROR:BOOL=ON)
+for setting in "${settings[@]}"; do
+  if ! grep -qx "$setting" build/CMakeCache.txt 2>/dev/null; then
+    cmake -S . -B build "${settings[@]/#/-D}"
+    break
+  fi
+done
 cmake --build build -j "$(nproc)" --target Quorvel
 exec build/app/Quorvel "$@"
