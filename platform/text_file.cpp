@@ -17,13 +17,11 @@ namespace {
 constexpr std::size_t kReadBlockSize = std::size_t{1} << 16;
 constexpr char kEndOfText = 0x1A;
 
-// Device and inode: a file however its paths spell it (links, "./", "..").
-bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-// The same-file refusal's test: only a regular file can be emptied or grown under its own reader; a
-// terminal or a pipe read and written at once loses nothing.
-bool OneRegularFile(const struct stat& a, const struct stat& b) { return S_ISREG(a.st_mode) && OneFile(a, b); }
-
 }  // namespace
+
+bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool OneRegularFile(const struct stat& a, const struct stat& b) { return S_ISREG(a.st_mode) && OneFile(a, b); }
 
 bool IsSameFile(const char* a, const char* b) {
   struct stat first, second;
