@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "batch/second_stage.h"
-#include "core/byte_scans.h"
+#include "bytes/word_scans.h"
 #include "core/conversions.h"
 #include "core/streaming_store.h"
 #include "platform/processors.h"
@@ -69,8 +69,8 @@ std::size_t TokenLength(std::string_view line) {
   const char* const p = line.data();
   std::size_t i = 0;
   for (; n - i >= 8; i += 8) {
-    const std::uint64_t v = detail::LoadEight(p + i);
-    const std::uint64_t found = detail::ZeroBytes(v) | detail::ZeroBytes(v ^ detail::kEachByte * '\r');
+    const std::uint64_t v = bytes::LoadEight(p + i);
+    const std::uint64_t found = bytes::ZeroBytes(v) | bytes::ZeroBytes(v ^ bytes::kEachByte * '\r');
     if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
   }
   for (; i < n; ++i) {
@@ -163,12 +163,12 @@ template <BatchDirection kDirection>
   std::memcpy(line.digits, uncut.data(), kShortToken);
   if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
     // The word that ParseHex32 reads from the line.
-    const std::optional<Word> word = detail::EightHexDigits(detail::LoadEight(uncut.data()));
+    const std::optional<Word> word = bytes::EightHexDigits(bytes::LoadEight(uncut.data()));
     if (!word) return std::nullopt;
     line.value = WidenToDouble(BitsToSingle(*word));
   } else {
     // The pattern that ValueOfDoubleHex reads from the digits (a high and a low word of eight).
-    const std::optional<std::uint64_t> pattern = detail::SixteenHexDigits(uncut.data());
+    const std::optional<std::uint64_t> pattern = bytes::SixteenHexDigits(uncut.data());
     if (!pattern) return std::nullopt;
     line.value = std::bit_cast<double>(*pattern);
   }

@@ -1,6 +1,6 @@
 #include "core/bit_patterns.h"
 
-#include "core/byte_scans.h"
+#include "bytes/word_scans.h"
 
 namespace quorvel {
 
@@ -36,7 +36,7 @@ std::optional<DoubleBits> SplitWideHex(std::string_view text, std::size_t length
   // Cut by position first, so that neither piece's parse runs on into the other.
   // Sixteen hex digits, the usual pattern: each word's eight are what its parse would read.
   if (length == 2 * kWordDigits && text.size() >= length) {
-    if (const std::optional<std::uint64_t> pattern = detail::SixteenHexDigits(text.data())) {
+    if (const std::optional<std::uint64_t> pattern = bytes::SixteenHexDigits(text.data())) {
       return DoubleBits::FromPattern(*pattern);
     }
   }

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
-#include "core/byte_scans.h"
-#include "core/powers_of_ten.h"
+#include "bytes/byte_classes.h"
+#include "bytes/powers_of_ten.h"
+#include "bytes/word_scans.h"
 
 namespace quorvel::detail {
 namespace {
 
 using u64 = std::uint64_t;
+using bytes::AllDigits;
+using bytes::EightDigitsValue;
+using bytes::IsDigit;
+using bytes::kExponentLimit;
+using bytes::LoadEight;
+using bytes::SkipWhiteSpace;
 
 // Reads the digits from p on into w (w = 10 w + digit, wrapping past 2^64; the caller counts digits),
 // eight at a time while it can. Returns the first byte after them.

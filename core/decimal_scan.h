@@ -11,9 +11,6 @@ namespace quorvel::detail {
 
 // Up to 19 digits always fit in 64 bits.
 inline constexpr int kMaxExactDigits = 19;
-// Exponents saturate here: no text holds 10^17 digits, so a saturated exponent still puts the value
-// out of range whatever the mantissa, and every sum below stays far from overflow.
-inline constexpr std::int64_t kExponentLimit = 100'000'000'000'000'000;
 
 // Where the mantissa's digits stand in the text, and the exponent that follows them. Without a point
 // the fraction is empty and begins where the integer digits end.

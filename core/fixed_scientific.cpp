@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "bytes/digit_writers.h"
+#include "bytes/powers_of_ten.h"
 #include "core/bit_patterns.h"
-#include "core/byte_scans.h"
 #include "core/digit_string.h"
 #include "core/number_text.h"
-#include "core/powers_of_ten.h"
 
 namespace quorvel {
 
@@ -42,8 +42,8 @@ namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
-using detail::kPowersOfTen;
-using detail::WriteUnsigned;
+using bytes::kPowersOfTen;
+using bytes::WriteUnsigned;
 
 constexpr int kSignificantDigits = Binary64Decimal::significant_digits;
 
@@ -202,7 +202,7 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
       ++k;
       u_length = places + 1;
     } else {
-      detail::StoreSixteenDigits(u + places - kSixteen, static_cast<std::uint32_t>(kept / 100000000),
+      bytes::StoreSixteenDigits(u + places - kSixteen, static_cast<std::uint32_t>(kept / 100000000),
                                  static_cast<std::uint32_t>(kept % 100000000));
       u_length = places;
     }

@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_scans.h"
+#include "bytes/byte_classes.h"
+#include "bytes/digit_writers.h"
 #include "core/number_text.h"
 
 namespace quorvel {
 namespace {
 
-using detail::IsDigit;
-using detail::WriteUnsigned;
+using bytes::IsDigit;
+using bytes::WriteUnsigned;
 
 
 struct Conversion {

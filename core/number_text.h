@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "bytes/byte_classes.h"
+
 namespace quorvel {
 
 using Word = std::uint32_t;   // unsigned 32-bit; read as signed it is its two's complement
@@ -30,7 +32,7 @@ inline constexpr std::size_t kMaxFixedText = 823;
 inline constexpr std::size_t kMaxNumberText = kMaxFixedText;
 
 // True for the six white-space bytes that parses skip before a number: 09-0D and 20.
-constexpr bool IsWhiteSpace(unsigned char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+using bytes::IsWhiteSpace;
 
 // ---------------------------------------------------------------------------------------------------
 // Parses

@@ -4,16 +4,17 @@
 #include <limits>
 #include <string_view>
 
-#include "core/byte_scans.h"
+#include "bytes/byte_classes.h"
+#include "bytes/word_scans.h"
 #include "core/number_text.h"
 
 namespace quorvel {
 namespace {
 
-using detail::EightHexDigits;
-using detail::HexDigitValue;
-using detail::IsDigit;
-using detail::SkipWhiteSpace;
+using bytes::EightHexDigits;
+using bytes::HexDigitValue;
+using bytes::IsDigit;
+using bytes::SkipWhiteSpace;
 
 // Reads digits of `base` with the saturating rule shared by ParseHex32 and ParseDec32. Once the value
 // passes FFFFFFFF it stays there whatever digits follow, so the reading stops.

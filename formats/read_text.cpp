@@ -2,26 +2,24 @@
 #include "formats/read_text.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "bytes/byte_classes.h"
+#include "bytes/powers_of_ten.h"
 #include "formats/big_natural.h"
 
 namespace quorvel::formats {
 namespace {
 
-// Exponents are held within this in Decimal::exponent: far past every format's range, far below
-// overflow of the sums made with them.
-constexpr std::int64_t kExponentHold = 100'000'000'000'000'000;  // 10^17
+using bytes::EqualIgnoringCase;
+using bytes::IsDigit;
+
+// Exponents are held within bytes::kExponentLimit (10^17) in Decimal::exponent: far past every
+// format's range, far below overflow of the sums made with them. Up to this many digits are read as
+// they stand.
 constexpr std::size_t kExponentDigitsHeld = 17;
+static_assert(bytes::kPowersOfTen[kExponentDigitsHeld] == bytes::kExponentLimit);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsWord(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
 
 // The signed decimal text of (written, a magnitude in digits with its sign) + offset, exactly.
 std::string ExactSum(bool written_negative, std::string_view written, std::int64_t offset) {
@@ -42,13 +40,6 @@ std::string ExactSum(bool written_negative, std::string_view written, std::int64
   return negative ? "-" + result.ToDecimal() : result.ToDecimal();
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::optional<Decimal> ParseDecimal(std::string_view text) {
@@ -59,11 +50,11 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     d.negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (IsWord(text, "inf") || IsWord(text, "infinity")) {
+  if (EqualIgnoringCase(text, "inf") || EqualIgnoringCase(text, "infinity")) {
     d.kind = Decimal::Kind::kInfinity;
     return d;
   }
-  if (IsWord(text, "nan")) {
+  if (EqualIgnoringCase(text, "nan")) {
     d.kind = Decimal::Kind::kNaN;
     return d;
   }
@@ -114,9 +105,9 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     d.exponent_text = std::to_string(d.exponent);
   } else {
     d.exponent_text = ExactSum(exponent_negative, exponent_digits, offset);
-    d.exponent = exponent_negative ? -kExponentHold : kExponentHold;
+    d.exponent = exponent_negative ? -bytes::kExponentLimit : bytes::kExponentLimit;
   }
-  d.exponent = std::clamp(d.exponent, -kExponentHold, kExponentHold);
+  d.exponent = std::clamp(d.exponent, -bytes::kExponentLimit, bytes::kExponentLimit);
   return d;
 }
 
@@ -127,7 +118,7 @@ std::optional<PatternText> ParsePattern(std::string_view text, std::optional<For
   std::size_t digits = 0;
   for (const char c : text.substr(2)) {
     if (c == '_') continue;
-    const int nibble = HexValue(c);
+    const int nibble = bytes::HexDigitValue(c);
     if (nibble < 0) return std::nullopt;
     if (++digits <= kMaxDigits) value = value << 4 | Pattern{static_cast<std::uint64_t>(nibble)};
   }

@@ -1,5 +1,6 @@
 #include "inspector/inspection.h"
 
+#include "bytes/byte_classes.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/explanation_lines.h"
 #include "formats/read_text.h"
@@ -15,8 +16,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // Why formats/ refused a pattern text, found by the same rules it reads by (read_text.h).
 std::string WhyNotAPattern(std::string_view text, const Format& format) {
   const std::string name = formats::FormatName(format);
@@ -24,7 +23,7 @@ std::string WhyNotAPattern(std::string_view text, const Format& format) {
   std::size_t digits = 0;
   for (const char c : text.substr(2)) {
     if (c == '_') continue;
-    if (!IsHexDigit(c)) return "'" + std::string(1, c) + "' is not a hex digit";
+    if (!bytes::IsHexDigit(c)) return "'" + std::string(1, c) + "' is not a hex digit";
     ++digits;
   }
   const auto wanted = static_cast<std::size_t>(format.hex_digits());

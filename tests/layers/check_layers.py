@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks that every #include keeps to the layers of the code:
 
-  core/      the standard library (and the compiler's intrinsics) and core/ only
-  formats/   the standard library and formats/ only
+  bytes/     the leaf: the standard library (and the compiler's intrinsics) and bytes/ only; every
+             layer below may include it
+  core/      the standard library (and the compiler's intrinsics), bytes/ and core/ only
+  formats/   the standard library, bytes/ and formats/ only
   batch/     no Qt, nothing of ui/ or app/
   cli/       no Qt, nothing of ui/ or app/
   platform/  no Qt outside platform/qt/
-  inspector/ Qt, formats/, inspector/, the generated version header and the standard library only:
-             not the toolkit stand-in, the dialog, or the other folders
+  inspector/ Qt, bytes/, formats/, inspector/, the generated version header and the standard library
+             only: not the toolkit stand-in, the dialog, or the other folders
 
 Usage: check_layers.py SOURCE_ROOT. Prints each breach as file:line and exits 1 when there is one."""
 import pathlib
@@ -31,7 +33,10 @@ thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility 
 # plain fallback beside it.
 COMPILER = {"emmintrin.h"}
 
-LAYERS = ("core", "formats", "batch", "cli", "platform", "inspector")
+LAYERS = ("bytes", "core", "formats", "batch", "cli", "platform", "inspector")
+
+# The leaf that every layer may include.
+LEAF = "bytes"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -46,12 +51,18 @@ def is_standard(name):
 
 def breach(layer, bracket, name):
     """Why this include breaks the layer's rule, or None."""
-    if layer in ("core", "formats"):
-        if bracket == '"' and name.startswith(layer + "/"):
+    if layer == LEAF:
+        if bracket == '"' and name.startswith(LEAF + "/"):
             return None
         if bracket == "<" and is_standard(name):
             return None
-        return f"{layer}/ may include only {layer}/ and the standard library"
+        return f"{LEAF}/ may include only {LEAF}/ and the standard library"
+    if layer in ("core", "formats"):
+        if bracket == '"' and (name.startswith(layer + "/") or name.startswith(LEAF + "/")):
+            return None
+        if bracket == "<" and is_standard(name):
+            return None
+        return f"{layer}/ may include only {layer}/, {LEAF}/ and the standard library"
     if layer in ("batch", "cli"):
         if is_qt(name):
             return f"{layer}/ may not include Qt"
@@ -62,9 +73,10 @@ def breach(layer, bracket, name):
         if bracket == "<" and (is_qt(name) or is_standard(name)):
             return None
         if bracket == '"' and (name.startswith("formats/") or name.startswith("inspector/")
-                               or name == "quorvel/version.h"):
+                               or name.startswith(LEAF + "/") or name == "quorvel/version.h"):
             return None
-        return "inspector/ may include only Qt, formats/, inspector/, quorvel/version.h and the standard library"
+        return (f"inspector/ may include only Qt, {LEAF}/, formats/, inspector/, quorvel/version.h and the "
+                "standard library")
     if layer == "platform":
         if is_qt(name):
             return "platform/ outside platform/qt/ may not include Qt"
