@@ -163,12 +163,12 @@ template <BatchDirection kDirection>
   std::memcpy(line.digits, uncut.data(), kShortToken);
   if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
     // The word that ParseHex32 reads from the line.
-    const std::optional<Word> word = bytes::EightHexDigits(bytes::LoadEight(uncut.data()));
+    const std::optional<Word> word = ParseHex32Line(uncut);
     if (!word) return std::nullopt;
     line.value = WidenToDouble(BitsToSingle(*word));
   } else {
     // The pattern that ValueOfDoubleHex reads from the digits (a high and a low word of eight).
-    const std::optional<std::uint64_t> pattern = bytes::SixteenHexDigits(uncut.data());
+    const std::optional<std::uint64_t> pattern = SplitWideHexLine(uncut);
     if (!pattern) return std::nullopt;
     line.value = std::bit_cast<double>(*pattern);
   }

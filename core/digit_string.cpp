@@ -30,7 +30,7 @@
 #include "bytes/digit_writers.h"
 #include "bytes/powers_of_ten.h"
 #include "core/bit_patterns.h"
-#include "core/number_text.h"
+#include "core/fixed_scientific.h"
 #include "core/powers_of_ten.h"
 
 namespace quorvel {

@@ -1,5 +1,7 @@
 // The fixed-point and scientific printers (%1.Nf and %.NE with the program's own forms), and the
 // rounding of digit texts they share with the digit generator.
+#include "core/fixed_scientific.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,7 +15,6 @@
 #include "bytes/powers_of_ten.h"
 #include "core/bit_patterns.h"
 #include "core/digit_string.h"
-#include "core/number_text.h"
 
 namespace quorvel {
 

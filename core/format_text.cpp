@@ -1,4 +1,6 @@
 // The printf-style engine FormatText, with the program's own number forms.
+#include "core/format_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -8,7 +10,7 @@
 
 #include "bytes/byte_classes.h"
 #include "bytes/digit_writers.h"
-#include "core/number_text.h"
+#include "core/fixed_scientific.h"
 
 namespace quorvel {
 namespace {

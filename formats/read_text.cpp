@@ -42,7 +42,7 @@ std::string ExactSum(bool written_negative, std::string_view written, std::int64
 
 }  // namespace
 
-std::optional<Decimal> ParseDecimal(std::string_view text) {
+std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   Decimal d;

@@ -1,10 +1,12 @@
 // The core's paths that read or write many bytes at once, against their plain definitions: the digit
-// bytes behind WriteSeventeenDigits and SplitWideHex of sixteen measured bytes. Built twice, with and
-// without SSE2.
+// bytes behind WriteSeventeenDigits, SplitWideHex of sixteen measured bytes, and the line parses of
+// the usual pattern shapes. Built twice, with and without SSE2.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -52,6 +54,7 @@ DoubleBits Halves(std::string_view text) { return {ParseHex32(text.substr(0, 8))
 // Every byte value in every place of a pattern, in both cases of letters: one byte outside the hex
 // digits (0x80 and up included) must send the text down the parses' own way.
 const std::string kSixteenDigitPatterns[] = {"0123456789ABCDEF", "fedcba9876543210", "7FF8000000000000"};
+const std::string kEightDigitPatterns[] = {"01234567", "89ABCDEF", "89abcdef", "fF0aA9Bb"};
 
 TEST(SplitWideHex, SixteenBytesAgainstTheirHalves) {
   for (const std::string& pattern : kSixteenDigitPatterns) {
@@ -67,6 +70,49 @@ TEST(SplitWideHex, SixteenBytesAgainstTheirHalves) {
   }
   // A measured length of sixteen over a shorter text is cut by the text's own bytes.
   EXPECT_EQ(SplitWideHex(std::string_view("0123456789ABCDEF").substr(0, 15), 16), (DoubleBits{0x01234567, 0x89ABCDE}));
+}
+
+// The line parses take a line of the usual shape, digits and a line feed, as the text parses read it,
+// and give nothing for any other line: a byte that is no hex digit, in any place, or another length.
+TEST(ParseHex32Line, UsualShapeAsParseHex32ReadsIt) {
+  for (const std::string& pattern : kEightDigitPatterns) {
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string line = pattern + "\n";
+        line[at] = static_cast<char>(byte);
+        const bool usual = byte < 0x80 && std::isxdigit(byte);
+        const std::optional<Word> word = ParseHex32Line(line);
+        ASSERT_EQ(word.has_value(), usual) << "byte " << byte << " at " << at << " of " << pattern;
+        if (usual) {
+          ASSERT_EQ(*word, ParseHex32(line)) << line;
+        }
+      }
+    }
+  }
+  const std::string others[] = {"C39D1463", "C39D1463\r", "C39D1463 \n", "C39D1463\r\n", "C39D146\n", "C39D14630\n",
+                                "0xC39D1463\n", " C39D1463\n", "+C39D1463\n", "", "\n", std::string("C39D1463\0", 9)};
+  for (const std::string& line : others) EXPECT_FALSE(ParseHex32Line(line).has_value()) << '"' << line << '"';
+}
+
+TEST(SplitWideHexLine, UsualShapeAsSplitWideHexCutsIt) {
+  for (const std::string& pattern : kSixteenDigitPatterns) {
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string line = pattern + "\n";
+        line[at] = static_cast<char>(byte);
+        const bool usual = byte < 0x80 && std::isxdigit(byte);
+        const std::optional<std::uint64_t> bits = SplitWideHexLine(line);
+        ASSERT_EQ(bits.has_value(), usual) << "byte " << byte << " at " << at << " of " << pattern;
+        if (usual) {
+          ASSERT_EQ(DoubleBits::FromPattern(*bits), SplitWideHex(line, 16)) << line;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(SplitWideHexLine("C073A28C5436B8FA\n"), 0xC073A28C5436B8FAu);
+  const std::string others[] = {"C073A28C5436B8FA", "C073A28C5436B8FA\r\n", "C073A28C5436B8F\n", "C073A28C5436B8FA0\n",
+                                "0x73A28C5436B8FA\n", "C39D1463\n", "", "\n", std::string("C073A28C5436B8FA\0", 17)};
+  for (const std::string& line : others) EXPECT_FALSE(SplitWideHexLine(line).has_value()) << '"' << line << '"';
 }
 
 }  // namespace
