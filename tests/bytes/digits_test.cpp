@@ -49,6 +49,9 @@ TEST(StoreSixteenDigits, EveryFourDigitGroupAndTheEnds) {
 }
 
 TEST(WriteEightDigits, LeadingZerosKeptAndNothingPastTheEighth) {
+  char example[8];
+  WriteEightDigits(example, 1234);
+  EXPECT_EQ(std::string(example, sizeof example), "00001234");
   std::mt19937 random(8);
   for (int i = 0; i < 100000; ++i) {
     const auto value = static_cast<std::uint32_t>(i < 10000 ? i * 9999 : random() % 100000000);

@@ -89,8 +89,10 @@ TEST(ParseHex32Line, UsualShapeAsParseHex32ReadsIt) {
       }
     }
   }
+  EXPECT_EQ(ParseHex32Line("C39D1463\n"), 0xC39D1463u);
+  EXPECT_EQ(ParseHex32Line("c39d1463\n"), 0xC39D1463u);
   const std::string others[] = {"C39D1463", "C39D1463\r", "C39D1463 \n", "C39D1463\r\n", "C39D146\n", "C39D14630\n",
-                                "0xC39D1463\n", " C39D1463\n", "+C39D1463\n", "", "\n", std::string("C39D1463\0", 9)};
+                                "0xC39D1463\n", " C39D1463\n", "+C39D1463\n", "0x1F\n", "", "\n", std::string("C39D1463\0", 9)};
   for (const std::string& line : others) EXPECT_FALSE(ParseHex32Line(line).has_value()) << '"' << line << '"';
 }
 
