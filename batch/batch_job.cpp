@@ -13,7 +13,7 @@
 
 #include "batch/second_stage.h"
 #include "batch/streaming_store.h"
-#include "core/byte_scans.h"
+#include "bytes/word_scans.h"
 #include "core/conversions.h"
 #include "platform/processors.h"
 #include "platform/text_file.h"
@@ -67,8 +67,8 @@ std::size_t TokenLength(std::string_view line) {
   const char* const p = line.data();
   std::size_t i = 0;
   for (; n - i >= 8; i += 8) {
-    const std::uint64_t v = detail::LoadEight(p + i);
-    const std::uint64_t found = detail::ZeroBytes(v) | detail::ZeroBytes(v ^ detail::kEachByte * '\r');
+    const std::uint64_t v = bytes::LoadEight(p + i);
+    const std::uint64_t found = bytes::ZeroBytes(v) | bytes::ZeroBytes(v ^ bytes::kEachByte * '\r');
     if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
   }
   for (; i < n; ++i) {
@@ -167,17 +167,13 @@ template <BatchDirection kDirection>
   } else {
     // The usual shape first: the same value as the parse of any line, read in fewer steps.
     constexpr std::size_t kDigits = kPatternDigits<kDirection>;
-    if (uncut.size() == kDigits + 1 && uncut[kDigits] == '\n') {
-      if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
-        // The word that ParseHex32 reads from the line.
-        if (const std::optional<Word> word = detail::EightHexDigits(detail::LoadEight(uncut.data()))) {
-          return PatternLine{uncut.substr(0, kDigits), WidenToDouble(BitsToSingle(*word))};
-        }
-      } else {
-        // The pattern that ValueOfDoubleHex reads from the digits (a high and a low word of eight).
-        if (const std::optional<std::uint64_t> pattern = detail::SixteenHexDigits(uncut.data())) {
-          return PatternLine{uncut.substr(0, kDigits), std::bit_cast<double>(*pattern)};
-        }
+    if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+      if (const std::optional<Word> word = ParseHex32Line(uncut)) {
+        return PatternLine{uncut.substr(0, kDigits), WidenToDouble(BitsToSingle(*word))};
+      }
+    } else {
+      if (const std::optional<std::uint64_t> pattern = SplitWideHexLine(uncut)) {
+        return PatternLine{uncut.substr(0, kDigits), std::bit_cast<double>(*pattern)};
       }
     }
     // Any other line, read as a C string would be: the parse stops at the first NUL, as at any byte

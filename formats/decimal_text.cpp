@@ -101,7 +101,7 @@ std::optional<DecimalInput> ParseDecimalInput(std::string_view text) {
     input.payload = t.substr(std::min(t.find_first_not_of('0'), t.size()));
     return input;
   }
-  std::optional<Decimal> decimal = ParseDecimal(text);
+  std::optional<Decimal> decimal = ParseStrictDecimal(text);
   if (!decimal) return std::nullopt;
   input.decimal = std::move(*decimal);
   return input;

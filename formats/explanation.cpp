@@ -52,7 +52,7 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
   if (const std::optional<PatternText> read = ParsePattern(text, options.format, options.order)) {
     f = read->format;
     pattern = read->pattern;
-  } else if (const std::optional<Decimal> decimal = ParseDecimal(text)) {
+  } else if (const std::optional<Decimal> decimal = ParseStrictDecimal(text)) {
     f = options.format.value_or(kBinary64);
     const std::optional<Rounded> rounded = Round(f, *decimal, options.rounding, options.saturate);
     if (!rounded) return Refusal::kNotRepresentable;

@@ -2,26 +2,24 @@
 #include "formats/read_text.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "bytes/byte_classes.h"
+#include "bytes/powers_of_ten.h"
 #include "formats/big_natural.h"
 
 namespace quorvel::formats {
 namespace {
 
-// Exponents are held within this in Decimal::exponent: far past every format's range, far below
-// overflow of the sums made with them.
-constexpr std::int64_t kExponentHold = 100'000'000'000'000'000;  // 10^17
+using bytes::EqualIgnoringCase;
+using bytes::IsDigit;
+
+// Exponents are held within bytes::kExponentLimit (10^17) in Decimal::exponent: far past every
+// format's range, far below overflow of the sums made with them. Up to this many digits are read as
+// they stand.
 constexpr std::size_t kExponentDigitsHeld = 17;
+static_assert(bytes::kPowersOfTen[kExponentDigitsHeld] == bytes::kExponentLimit);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsWord(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
 
 // The signed decimal text of (written, a magnitude in digits with its sign) + offset, exactly.
 std::string ExactSum(bool written_negative, std::string_view written, std::int64_t offset) {
@@ -48,27 +46,20 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
-std::optional<Decimal> ParseDecimal(std::string_view text) {
+std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
   text = Trimmed(text);
   Decimal d;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     d.negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (IsWord(text, "inf") || IsWord(text, "infinity")) {
+  if (EqualIgnoringCase(text, "inf") || EqualIgnoringCase(text, "infinity")) {
     d.kind = Decimal::Kind::kInfinity;
     return d;
   }
-  if (IsWord(text, "nan")) {
+  if (EqualIgnoringCase(text, "nan")) {
     d.kind = Decimal::Kind::kNaN;
     return d;
   }
@@ -127,9 +118,9 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     d.exponent_text = std::to_string(d.exponent);
   } else {
     d.exponent_text = ExactSum(exponent_negative, exponent_digits, offset);
-    d.exponent = exponent_negative ? -kExponentHold : kExponentHold;
+    d.exponent = exponent_negative ? -bytes::kExponentLimit : bytes::kExponentLimit;
   }
-  d.exponent = std::clamp(d.exponent, -kExponentHold, kExponentHold);
+  d.exponent = std::clamp(d.exponent, -bytes::kExponentLimit, bytes::kExponentLimit);
   return d;
 }
 
@@ -140,7 +131,7 @@ std::optional<PatternText> ParsePattern(std::string_view text, std::optional<For
   std::size_t digits = 0;
   for (const char c : text.substr(2)) {
     if (c == '_') continue;
-    const int nibble = HexValue(c);
+    const int nibble = bytes::HexDigitValue(c);
     if (nibble < 0) return std::nullopt;
     if (++digits <= kMaxDigits) value = value << 4 | Pattern{static_cast<std::uint64_t>(nibble)};
   }
@@ -161,7 +152,7 @@ std::string WhyNotRead(std::string_view text, const Format& format) {
   std::size_t digits = 0;
   for (const char c : text.substr(2)) {
     if (c == '_') continue;
-    if (HexValue(c) < 0) return "'" + std::string(1, c) + "' is not a hex digit";
+    if (bytes::HexDigitValue(c) < 0) return "'" + std::string(1, c) + "' is not a hex digit";
     ++digits;
   }
   const auto wanted = static_cast<std::size_t>(format.hex_digits());

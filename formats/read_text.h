@@ -10,8 +10,10 @@
 
 namespace quorvel::formats {
 
-// A decimal text: optional blanks/tabs around [+-]digits[.[digits]] or [+-].digits with an optional
-// e/E exponent ([+-]digits, of any size), or [+-]inf, [+-]infinity, [+-]nan in any case. Else nullopt.
+// explain's decimal reader, with its strict grammar: the whole text is the number, optional blanks/tabs
+// around [+-]digits[.[digits]] or [+-].digits with an optional e/E exponent ([+-]digits, of any size),
+// or [+-]inf, [+-]infinity, [+-]nan in any case. Else nullopt. (The dialog reads decimals by a loose
+// grammar of its own: ParseDecimal in core/parse_decimal.h.)
 //   " -0.00120e+3 " -> {number, negative, "12", -3 + 3 = 0}: -1.2e0;  "5." -> {number, "5", 0}
 struct Decimal {
   enum class Kind { kNumber, kInfinity, kNaN };
@@ -24,7 +26,7 @@ struct Decimal {
   // quantum. "1.50" -> -2, "0E+3" -> 3, "5." -> 0, "-0.00120e+3" -> -2; held within +-10^17.
   std::int64_t quantum = 0;
 };
-std::optional<Decimal> ParseDecimal(std::string_view text);
+std::optional<Decimal> ParseStrictDecimal(std::string_view text);
 
 // A pattern text: 0x or 0X, then hex digits and '_' (ignored): the format's hex_digits() of them, with
 // the bits above its width 0, or when `format` is nullopt a count that FormatOfHexDigits knows; the
@@ -38,7 +40,7 @@ std::optional<PatternText> ParsePattern(std::string_view text, std::optional<For
 
 // Why `format` reads `text` as neither a decimal nor a pattern, in words for a person: a text that
 // begins 0x (blanks around it allowed) by the rules of ParsePattern, any other as no number. Requires
-// that ParseDecimal and ParsePattern both refuse it.
+// that ParseStrictDecimal and ParsePattern both refuse it.
 //   ("0x3F80", binary32) -> "a binary32 pattern has 8 hex digits, not 4"
 //   ("0x4F", e3m2fn) -> "the bits above the 6 of e3m2fn must be 0"
 //   ("1.2.3", binary32) -> "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/byte_scans.h"
+#include "bytes/word_scans.h"
 
 namespace quorvel::platform {
 namespace {
@@ -130,7 +130,7 @@ std::string_view TextFileReader::NextLine(std::size_t limit) {
   if (quick_end_ >= begin_ + limit + 32) {
     const char* const from = Text() + begin_;
     for (std::size_t i = 0; i < limit; i += 32) {
-      const std::size_t line_feed = i + detail::FirstOfThirtyTwo(from + i, '\n');
+      const std::size_t line_feed = i + bytes::FirstOfThirtyTwo(from + i, '\n');
       if (line_feed == i + 32) continue;
       if (line_feed >= limit) break;
       begin_ += line_feed + 1;

@@ -56,7 +56,7 @@ Rounded R(const Format& f, const Decimal& d, RoundingMode mode = RoundingMode::k
 }
 
 Decimal D(std::string_view text) {
-  const std::optional<Decimal> d = ParseDecimal(text);
+  const std::optional<Decimal> d = ParseStrictDecimal(text);
   EXPECT_TRUE(d) << text;
   return d.value_or(Decimal{});
 }

@@ -42,7 +42,7 @@ Pattern Canonical(const Format& f, const Pattern& p) {
 }
 
 Pattern ReadBack(const Format& f, const std::string& text, Rounding* rounding = nullptr) {
-  const std::optional<Decimal> d = ParseDecimal(text);
+  const std::optional<Decimal> d = ParseStrictDecimal(text);
   FUZZ_CHECK(d.has_value(), "%s: printed text '%s' does not read", FormatName(f).c_str(), text.c_str());
   const std::optional<Rounded> r = Round(f, *d);
   FUZZ_CHECK(r.has_value(), "%s: '%s' has no pattern", FormatName(f).c_str(), text.c_str());
@@ -107,7 +107,7 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   const Format f = FormatNamed(x.format).value();
   FUZZ_CHECK(x.pattern.size() == static_cast<std::size_t>(f.hex_digits()), "pattern %s", x.pattern.c_str());
 
-  const std::optional<Decimal> d = ParseDecimal(text);
+  const std::optional<Decimal> d = ParseStrictDecimal(text);
   if (!d || d->kind != Decimal::Kind::kNumber) return;
   const Rounded r = Round(f, *d, options.rounding, options.saturate).value();
   if (r.rounding == Rounding::kInvalid) return;
