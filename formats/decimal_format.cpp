@@ -2,10 +2,13 @@
 #include "formats/decimal_format.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "bytes/byte_classes.h"
 
 namespace quorvel::formats {
 namespace {
+
+using bytes::EqualIgnoringCase;
 
 struct NamedDecimalFormat {
   std::string_view name;
@@ -19,12 +22,6 @@ constexpr NamedDecimalFormat kNamedDecimalFormats[] = {
     {"decimal32dpd", kDecimal32Dpd},  {"dpd32", kDecimal32Dpd},    {"decimal64dpd", kDecimal64Dpd},
     {"dpd64", kDecimal64Dpd},         {"decimal128dpd", kDecimal128Dpd}, {"dpd128", kDecimal128Dpd},
 };
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // The same datum with the most digits the format allows: p, or fewer at the least exponent.
 DecimalValue Widened(const DecimalFormat& format, DecimalValue v) {

@@ -93,13 +93,13 @@ std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
   const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
   const std::string_view exponent_digits = written.substr(exponent_first);
   const bool exponent_held = exponent_digits.size() <= kExponentDigitsHeld;
-  std::int64_t exponent_value = exponent_negative ? -kExponentHold : kExponentHold;
+  std::int64_t exponent_value = exponent_negative ? -bytes::kExponentLimit : bytes::kExponentLimit;
   if (exponent_held) {
     exponent_value = 0;
     for (const char c : exponent_digits) exponent_value = exponent_value * 10 + (c - '0');
     if (exponent_negative) exponent_value = -exponent_value;
   }
-  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -kExponentHold, kExponentHold);
+  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -bytes::kExponentLimit, bytes::kExponentLimit);
 
   // Step 4: the significant digits and the exponent of the first of them.
   std::string all(integer);
