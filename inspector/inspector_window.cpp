@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
@@ -62,6 +63,32 @@ const Row kRowsAfterNeighbours[] = {
     {QT_TRANSLATE_NOOP("InspectorWindow", "Error"), &Explanation::error},
 };
 
+// The values scroll up and down as a whole when the window is shorter than they are, never sideways: a
+// long value wraps inside its own row, and the window is never narrower than the values' narrowest
+// form (the neighbours' buttons hold whole patterns), which it follows as the format changes.
+class ValuesArea : public QScrollArea {
+ public:
+  ValuesArea() {
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+  }
+  QSize minimumSizeHint() const override {
+    QSize size = QScrollArea::minimumSizeHint();
+    if (widget() != nullptr) {
+      const int values = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+      size.setWidth(qMax(size.width(), values));
+    }
+    return size;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 InspectorWindow::InspectorWindow(QWidget* parent) : QMainWindow(parent) {
@@ -79,11 +106,7 @@ InspectorWindow::InspectorWindow(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(bitsBox);
   connect(bits_, &BitRow::bitClicked, this, &InspectorWindow::flipBit);
 
-  // The values scroll as a whole when the window is shorter than they are, never sideways.
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFrameShape(QFrame::NoFrame);
+  auto* scroll = new ValuesArea;
   scroll->setAccessibleName(tr("Values"));
   valuesBox_ = createValues();
   scroll_ = scroll;
@@ -205,6 +228,12 @@ QSize InspectorWindow::sizeHint() const {
   QSize size = QMainWindow::sizeHint();
   size.rheight() += qMax(0, valuesBox_->sizeHint().height() - scroll_->sizeHint().height());
   return size;
+}
+
+QSize InspectorWindow::sizeWithin(const QSize& available) const {
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const QSize frame(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+  return sizeHint().boundedTo(available - frame);
 }
 
 void InspectorWindow::createActions() {
