@@ -12,7 +12,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 if [[ "${3:-}" != --inside ]]; then
   frames=$(mktemp -d)
   trap 'rm -rf "$frames"' EXIT
-  xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96 -fbdir $frames" bash "$0" "$program" "$screen" --inside "$frames"
+  xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96 -nocursor -fbdir $frames" bash "$0" "$program" "$screen" --inside "$frames"
   exit $?
 fi
 frames=$4
