@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -230,10 +231,11 @@ QSize InspectorWindow::sizeHint() const {
   return size;
 }
 
-QSize InspectorWindow::sizeWithin(const QSize& available) const {
+QSize InspectorWindow::sizeWithin(const QSize& available) const { return sizeHint().boundedTo(roomOn(available)); }
+
+QSize InspectorWindow::roomOn(const QSize& available) const {
   const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-  const QSize frame(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
-  return sizeHint().boundedTo(available - frame);
+  return available - QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
 }
 
 void InspectorWindow::createActions() {
@@ -293,6 +295,19 @@ void InspectorWindow::useFormat(const inspector::Format& format) {
   auto* model = static_cast<QStandardItemModel*>(byteOrder_->model());
   for (int i = 0; i < byteOrder_->count(); ++i) model->item(i)->setEnabled(inspector::ByteOrderApplies(kOrders[i], format));
   bits_->setBitLayout(inspector::LayoutOf(format));
+  // A wider format widens the window, within the screen, before its bits wrap to more lines than the
+  // screen's height has room for. The bits' new size hint holds at once, the window's only once the
+  // event loop has laid it out again: the window asks for what the bits ask for more.
+  if (isVisible()) {
+    const int wanted = width() + bits_->sizeHint().width() - bits_->width();
+    const QRect area = screen()->availableGeometry();
+    if (width() >= qMin(wanted, roomOn(area.size()).width())) return;
+    resize(qMin(wanted, roomOn(area.size()).width()), height());
+    // Where the window grows past the screen's right edge, it moves left.
+    if (const QRect frame = frameGeometry(); frame.right() > area.right()) {
+      move(qMax(area.left(), area.right() + 1 - frame.width()), frame.top());
+    }
+  }
 }
 
 void InspectorWindow::byteOrderChosen() {

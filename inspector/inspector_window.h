@@ -54,6 +54,8 @@ class InspectorWindow : public QMainWindow {
   QWidget* createOptions();
   QWidget* createValues();
   void useFormat(const quorvel::inspector::Format& format);
+  // The room a window has on a screen whose free area is `available`, less the frame (sizeWithin).
+  QSize roomOn(const QSize& available) const;
   void setInputText(const QString& text);
   void step(bool up);
   void refresh();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Inspector on a small screen under a real X server and window manager (openbox on Xvfb), started
-# with a binary32, a binary128 and a binary256 pattern: the window's frame lies inside the screen, the
-# window is no smaller than the least size it asks for (at which its layouts show every control), and
-# every bit's button is on the screen, counted by its tint in the frame buffer that Xvfb keeps.
+# with a binary32, a binary128 and a binary256 pattern, and with binary32's and then binary256 typed
+# into the format box: the window's frame lies inside the screen, the window is no smaller than the
+# least size it asks for (at which its layouts show every control), and every bit's button is on the
+# screen, counted by its tint in the frame buffer that Xvfb keeps.
 # Usage: inspector_fits_screen_test.sh PATH/TO/quorvel-inspector WIDTHxHEIGHT
 # It starts its own xvfb-run with a screen of that size.
 set -uo pipefail
@@ -71,14 +72,22 @@ print(count["sign"], count["exponent"], count["fraction"])
 PY
 }
 
-# Checks the window of one pattern; returns 0, 1 when a check failed, 2 when the start went wrong.
+# Checks the window started on a pattern of DIGITS hex digits, after TYPED (a format, or -) is typed
+# into its format box; returns 0, 1 when a check failed, 2 when the start went wrong.
 check() {
-  local format=$1 digits=$2 buttons=$3
+  local format=$1 digits=$2 typed=$3 buttons=$4
   "$program" "0x$(printf '%0*d' $((digits - 1)) 0)1" &
   pid=$!
   wait_for shows '^Quorvel Inspector$' || { echo "the window did not show"; return 2; }
   local window
   window=$(visible '^Quorvel Inspector$')
+  if [[ "$typed" != - ]]; then
+    wait_for active_is "$window" || { echo "the window did not get the focus"; return 2; }
+    xdotool key alt+o ctrl+a
+    xdotool type --delay 10 "$typed"
+    xdotool key Return
+    format="$typed typed over $format"
+  fi
   sleep 1  # the bits wrap for the width, then everything is painted
 
   local x y w h left right top bottom min_w min_h
@@ -114,15 +123,17 @@ attempt() {
   wm=$!
   wait_for manages_windows || { echo "openbox does not manage windows"; return 2; }
   xdotool mousemove 0 0  # no button under the pointer: one is drawn lighter while hovered
-  local format digits buttons result
-  while read -r format digits buttons; do
-    check "$format" "$digits" "$buttons"
+  # The format started on, its digits, a format typed after (- none), and the buttons then shown.
+  local format digits typed buttons result
+  while read -r format digits typed buttons; do
+    check "$format" "$digits" "$typed" "$buttons"
     result=$?
     [[ $result -eq 0 ]] || return $result
   done <<'FORMATS'
-binary32 8 1 8 23
-binary128 32 1 15 112
-binary256 64 1 19 236
+binary32 8 - 1 8 23
+binary128 32 - 1 15 112
+binary256 64 - 1 19 236
+binary32 8 binary256 1 19 236
 FORMATS
   return 0
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -351,6 +352,29 @@ TEST_F(InspectorWindowTest, FitsSmallScreensWithEveryControlInside) {
     SCOPED_TRACE(QStringLiteral("%1 %2 at the smallest size").arg(format, text).toStdString());
     window_.resize(1, 1);
     expectEveryControlInside();
+  }
+}
+
+// Opened for a narrow format at the screen's right edge, then a wide one: the window widens within the
+// screen, moving left, rather than growing taller, maybe past the screen's bottom, with more lines of
+// bits.
+TEST_F(InspectorWindowTest, WiderFormatWidensTheWindowWithinTheScreen) {
+  const QRect screen = window_.screen()->availableGeometry();
+  ChooseFormat("binary32");
+  const QSize opened = window_.sizeWithin(screen.size());
+  window_.resize(opened);
+  window_.move(screen.right() + 1 - opened.width(), screen.top());
+  Settle();
+  int widest = opened.width();  // the window never narrows by itself
+  for (const char* format : {"binary128", "binary256", "x87", "e2m1fn"}) {
+    SCOPED_TRACE(format);
+    ChooseFormat(format);
+    Settle();
+    widest = std::max(widest, window_.sizeWithin(screen.size()).width());
+    EXPECT_GT(window_.width(), opened.width());
+    EXPECT_LE(window_.width(), widest);
+    EXPECT_LE(window_.height(), opened.height());
+    EXPECT_TRUE(screen.contains(window_.frameGeometry()));
   }
 }
 
