@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,21 +48,22 @@ QColor Blend(const QColor& over, const QColor& under, double amount) {
 BitRow::BitRow(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
+  // As wide as its widest line, at the left: the lines inside keep to its right edge.
   bitsArea_ = new QWidget(this);
   lines_ = new QVBoxLayout(bitsArea_);
   lines_->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(bitsArea_);
+  outer->addWidget(bitsArea_, 0, Qt::AlignLeft);
 
-  auto* legend = new QHBoxLayout;
+  legendLine_ = new QHBoxLayout;
   for (const FieldLook& look : kLooks) {
     auto* label = new QLabel(tr(look.name), this);
     label->setAutoFillBackground(true);
     label->setMargin(style()->pixelMetric(QStyle::PM_ButtonMargin) / 2);
-    legend->addWidget(label);
+    legendLine_->addWidget(label);
     legend_.append(label);
   }
-  legend->addStretch();
-  outer->addLayout(legend);
+  legendLine_->addStretch();
+  outer->addLayout(legendLine_);
 }
 
 BitRow::Field BitRow::fieldOf(int position) const {
@@ -77,34 +79,29 @@ QToolButton* BitRow::button(int position) const {
 
 void BitRow::setBitLayout(const quorvel::inspector::BitLayout& layout) {
   layout_ = layout;
-  // A new area for the new buttons: deleting the old one takes its buttons, labels and layouts along.
-  delete bitsArea_;
+  while (QLayoutItem* line = lines_->takeAt(0)) delete line;  // the lines' layouts; the cells go below
+  qDeleteAll(cells_);
+  cells_.clear();
   buttons_.clear();
-  bitsArea_ = new QWidget(this);
-  static_cast<QVBoxLayout*>(this->layout())->insertWidget(0, bitsArea_);
-  lines_ = new QVBoxLayout(bitsArea_);
-  lines_->setContentsMargins(0, 0, 0, 0);
+  cells_.resize(layout.total);
   buttons_.resize(layout.total);
 
   QFont small = font();
   small.setPointSizeF(small.pointSizeF() * 0.75);
-  const int fieldGap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
-  QHBoxLayout* line = nullptr;
+  // Room for the widest position and a digit's width between two: 3-digit positions do not run together.
+  const QFontMetrics smallMetrics(small);
+  const int numberWidth = smallMetrics.horizontalAdvance(QString::number(layout.total - 1)) +
+                          smallMetrics.horizontalAdvance(QLatin1Char('0'));
   for (int position = layout.total - 1; position >= 0; --position) {
-    const int index = layout.total - 1 - position;
-    if (index % kBitsPerLine == 0) {
-      line = new QHBoxLayout;
-      line->setSpacing(0);
-      lines_->addLayout(line);
-    } else if (fieldOf(position) != fieldOf(position + 1)) {
-      line->addSpacing(fieldGap);
-    }
-    auto* column = new QVBoxLayout;
+    auto* cell = new QWidget(bitsArea_);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* number = new QLabel(QString::number(position), bitsArea_);
+    auto* number = new QLabel(QString::number(position), cell);
     number->setFont(small);
     number->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    auto* bit = new BitButton(bitsArea_);
+    number->setMinimumWidth(numberWidth);
+    auto* bit = new BitButton(cell);
     bit->setCheckable(true);
     bit->setText(QStringLiteral("0"));
     bit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -118,15 +115,80 @@ void BitRow::setBitLayout(const quorvel::inspector::BitLayout& layout) {
     });
     column->addWidget(number);
     column->addWidget(bit);
-    line->addLayout(column);
+    cells_[position] = cell;
     buttons_[position] = bit;
   }
-  if (line != nullptr) line->addStretch();
+  // Before the row is shown its width means nothing yet: the longest lines until then.
+  arrange(lengthFor(isVisible() ? width() : QWIDGETSIZE_MAX));
 
   legend_[static_cast<int>(Field::kSign)]->setVisible(layout.sign >= 0);
   legend_[static_cast<int>(Field::kFraction)]->setVisible(layout.fraction_bits > (layout.integer_bit >= 0 ? 1 : 0));
   legend_[static_cast<int>(Field::kIntegerBit)]->setVisible(layout.integer_bit >= 0);
   colour();
+}
+
+bool BitRow::startsLine(int position, int length) const {
+  return position == layout_.total - 1 || (position + 1) % length == 0;
+}
+
+int BitRow::fieldGap() const {
+  return qMax(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
+}
+
+int BitRow::lineWidth(int length) const {
+  int widest = 0;
+  int line = 0;
+  for (int position = layout_.total - 1; position >= 0; --position) {
+    if (startsLine(position, length)) {
+      widest = qMax(widest, line);
+      line = 0;
+    } else if (fieldOf(position) != fieldOf(position + 1)) {
+      line += fieldGap();
+    }
+    line += cells_[position]->sizeHint().width();
+  }
+  return qMax(widest, line);
+}
+
+int BitRow::lengthFor(int width) const {
+  // Where the bits fit in one shorter line, a longer one would be the same line.
+  int longest = kLineLengths[0];
+  while (longest > kShortestLine && longest / 2 >= layout_.total) longest /= 2;
+  for (const int length : kLineLengths) {
+    if (length <= longest && lineWidth(length) <= width) return length;
+  }
+  return kShortestLine;
+}
+
+void BitRow::arrange(int length) {
+  bitsPerLine_ = length;
+  while (QLayoutItem* line = lines_->takeAt(0)) delete line;  // the layouts only: the cells stay
+  QHBoxLayout* line = nullptr;
+  for (int position = layout_.total - 1; position >= 0; --position) {
+    if (startsLine(position, length)) {
+      line = new QHBoxLayout;
+      line->setSpacing(0);
+      line->addStretch();  // a short top line keeps to the right, over the same positions below
+      lines_->addLayout(line);
+    } else if (fieldOf(position) != fieldOf(position + 1)) {
+      line->addSpacing(fieldGap());
+    }
+    line->addWidget(cells_[position]);
+  }
+  updateGeometry();
+}
+
+QSize BitRow::sizeHint() const {
+  return {qMax(lineWidth(lengthFor(QWIDGETSIZE_MAX)), legendLine_->sizeHint().width()), QWidget::sizeHint().height()};
+}
+
+QSize BitRow::minimumSizeHint() const {
+  return {qMax(lineWidth(kShortestLine), legendLine_->minimumSize().width()), QWidget::minimumSizeHint().height()};
+}
+
+void BitRow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (const int length = lengthFor(event->size().width()); length != bitsPerLine_) arrange(length);
 }
 
 void BitRow::setBits(const quorvel::inspector::Pattern& pattern, bool known) {

@@ -1,14 +1,22 @@
 // The bits of a pattern as toggle buttons, most significant first, each under its position (0 the
-// least significant), tinted by field: sign, exponent, fraction, and x87's explicit integer bit. Lines
-// hold 64 bits; wider formats wrap. A click flips nothing itself: it reports the bit, and the window
-// answers with the new pattern.
+// least significant), tinted by field: sign, exponent, fraction, and x87's explicit integer bit. A line
+// holds 64, 32, 16 or 8 bits, the most that fit the row's width, and lines break between bytes: each
+// holds one word of that many bits, right-aligned, so that the short top line of a format whose width
+// is no multiple of the line's keeps its bits over the same places of the lines below.
+//   binary256, lineWidth(64) wide:     4 lines, 255..192 down to 63..0
+//   binary256, a pixel narrower:       8 lines, 255..224 down to 31..0
+//   x87, lineWidth(64) wide:           79..64 over the right end of 63..0
+//   tf32, lineWidth(8) wide:           18..16, 15..8, 7..0
+// A click flips nothing itself: it reports the bit, and the window answers with the new pattern.
 #pragma once
 
 #include <QList>
 #include <QWidget>
+#include <iterator>
 
 #include "inspector/inspection.h"
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -17,7 +25,9 @@ class BitRow : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kBitsPerLine = 64;
+  // The lengths a line may have, the longest first.
+  static constexpr int kLineLengths[] = {64, 32, 16, 8};
+  static constexpr int kShortestLine = kLineLengths[std::size(kLineLengths) - 1];
   enum class Field { kSign, kExponent, kFraction, kIntegerBit };
 
   explicit BitRow(QWidget* parent = nullptr);
@@ -35,18 +45,36 @@ class BitRow : public QWidget {
   // so that light and dark themes both keep their contrast with the button text.
   QColor tint(Field field) const;
 
+  // Bits a line holds now, and the width, in pixels, of the widest line at `length` bits a line.
+  int bitsPerLine() const { return bitsPerLine_; }
+  int lineWidth(int length) const;
+
+  // As wide as the longest lines, as narrow as lines of 8; as high as the lines the width gives.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  signals:
   void bitClicked(int position);
 
  protected:
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Whether bit `position` begins a line of `length` bits: the format's top bit, or a word's.
+  bool startsLine(int position, int length) const;
+  int fieldGap() const;
+  // The longest line that fits `width`.
+  int lengthFor(int width) const;
+  void arrange(int length);
   void colour();
 
   quorvel::inspector::BitLayout layout_;
   QVBoxLayout* lines_ = nullptr;
   QWidget* bitsArea_ = nullptr;
+  QHBoxLayout* legendLine_ = nullptr;
+  QList<QWidget*> cells_;  // index = position: the bit's number over its button
   QList<QToolButton*> buttons_;  // index = position
   QList<QLabel*> legend_;
+  int bitsPerLine_ = kLineLengths[0];
 };

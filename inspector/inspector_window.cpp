@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
@@ -62,6 +64,32 @@ const Row kRowsAfterNeighbours[] = {
     {QT_TRANSLATE_NOOP("InspectorWindow", "Error"), &Explanation::error},
 };
 
+// The values scroll up and down as a whole when the window is shorter than they are, never sideways: a
+// long value wraps inside its own row, and the window is never narrower than the values' narrowest
+// form (the neighbours' buttons hold whole patterns), which it follows as the format changes.
+class ValuesArea : public QScrollArea {
+ public:
+  ValuesArea() {
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+  }
+  QSize minimumSizeHint() const override {
+    QSize size = QScrollArea::minimumSizeHint();
+    if (widget() != nullptr) {
+      const int values = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+      size.setWidth(qMax(size.width(), values));
+    }
+    return size;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 InspectorWindow::InspectorWindow(QWidget* parent) : QMainWindow(parent) {
@@ -79,11 +107,7 @@ InspectorWindow::InspectorWindow(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(bitsBox);
   connect(bits_, &BitRow::bitClicked, this, &InspectorWindow::flipBit);
 
-  // The values scroll as a whole when the window is shorter than they are, never sideways.
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFrameShape(QFrame::NoFrame);
+  auto* scroll = new ValuesArea;
   scroll->setAccessibleName(tr("Values"));
   valuesBox_ = createValues();
   scroll_ = scroll;
@@ -207,6 +231,13 @@ QSize InspectorWindow::sizeHint() const {
   return size;
 }
 
+QSize InspectorWindow::sizeWithin(const QSize& available) const { return sizeHint().boundedTo(roomOn(available)); }
+
+QSize InspectorWindow::roomOn(const QSize& available) const {
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return available - QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+}
+
 void InspectorWindow::createActions() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   QAction* quit = file->addAction(tr("&Quit"), qApp, &QApplication::closeAllWindows);
@@ -264,6 +295,19 @@ void InspectorWindow::useFormat(const inspector::Format& format) {
   auto* model = static_cast<QStandardItemModel*>(byteOrder_->model());
   for (int i = 0; i < byteOrder_->count(); ++i) model->item(i)->setEnabled(inspector::ByteOrderApplies(kOrders[i], format));
   bits_->setBitLayout(inspector::LayoutOf(format));
+  // A wider format widens the window, within the screen, before its bits wrap to more lines than the
+  // screen's height has room for. The bits' new size hint holds at once, the window's only once the
+  // event loop has laid it out again: the window asks for what the bits ask for more.
+  if (isVisible()) {
+    const int wanted = width() + bits_->sizeHint().width() - bits_->width();
+    const QRect area = screen()->availableGeometry();
+    if (width() >= qMin(wanted, roomOn(area.size()).width())) return;
+    resize(qMin(wanted, roomOn(area.size()).width()), height());
+    // Where the window grows past the screen's right edge, it moves left.
+    if (const QRect frame = frameGeometry(); frame.right() > area.right()) {
+      move(qMax(area.left(), area.right() + 1 - frame.width()), frame.top());
+    }
+  }
 }
 
 void InspectorWindow::byteOrderChosen() {

@@ -30,6 +30,11 @@ class InspectorWindow : public QMainWindow {
   void openText(const QString& text);
 
   QSize sizeHint() const override;
+  // The size to open at on a screen whose free area is `available`: the size hint, within that area
+  // less room for the window manager's frame, taken to be as large as the style's own title bar and
+  // frame. Past the frame nothing is left out: at any size down to the minimum the bits wrap and the
+  // values scroll.
+  QSize sizeWithin(const QSize& available) const;
 
  public slots:
   void stepUp();
@@ -49,6 +54,8 @@ class InspectorWindow : public QMainWindow {
   QWidget* createOptions();
   QWidget* createValues();
   void useFormat(const quorvel::inspector::Format& format);
+  // The room a window has on a screen whose free area is `available`, less the frame (sizeWithin).
+  QSize roomOn(const QSize& available) const;
   void setInputText(const QString& text);
   void step(bool up);
   void refresh();

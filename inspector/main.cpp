@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
   InspectorWindow window;
   if (!parser.positionalArguments().isEmpty()) window.openText(parser.positionalArguments().first());
   // As large as its contents ask, within the screen; Qt alone would stop at two thirds of it.
-  window.resize(window.sizeHint().boundedTo(window.screen()->availableSize()));
+  window.resize(window.sizeWithin(window.screen()->availableSize()));
   window.show();
   return QApplication::exec();
 }

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -23,9 +25,12 @@
 #include <vector>
 
 #include "inspector/bit_row.h"
+#include "inspector/inspection.h"
 #include "inspector/value_text.h"
 
 namespace {
+
+namespace inspector = quorvel::inspector;
 
 class InspectorWindowTest : public testing::Test {
  protected:
@@ -59,6 +64,10 @@ class InspectorWindowTest : public testing::Test {
     QTest::keyClicks(Input(), text);
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(QApplication::focusWidget(), key, modifiers); }
+  // After a resize: the bits wrap for the new width, then the window's least size follows them.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
 
   InspectorWindow window_;
 };
@@ -237,17 +246,143 @@ TEST_F(InspectorWindowTest, FormatChangeKeepsTheValueWhereItCan) {
   EXPECT_TRUE(Named("Saturate")->isEnabled());
 }
 
-TEST_F(InspectorWindowTest, WideFormatsWrapAt64BitsAndX87MarksItsIntegerBit) {
-  ChooseFormat("binary256");
-  ASSERT_EQ(Bits()->bitCount(), 256);
-  const int line = Bits()->button(255)->y();
-  EXPECT_EQ(Bits()->button(192)->y(), line);
-  EXPECT_GT(Bits()->button(191)->y(), line);
-  EXPECT_GT(Bits()->button(0)->y(), Bits()->button(64)->y());
+TEST_F(InspectorWindowTest, X87MarksItsIntegerBit) {
   ChooseFormat("x87");
   EXPECT_EQ(Bits()->fieldOf(63), BitRow::Field::kIntegerBit);
   EXPECT_NE(Bits()->button(63)->palette().color(QPalette::Button), Bits()->button(62)->palette().color(QPalette::Button));
   EXPECT_EQ(Bits()->button(63)->accessibleName(), "Bit 63, integer bit");
+}
+
+// A bit row `width` pixels wide, its lines laid out.
+void ShowBitRow(BitRow& row, int width) {
+  row.resize(width, row.sizeHint().height());
+  QApplication::processEvents();  // the new lines are laid out from the event loop
+  row.resize(width, row.sizeHint().height());
+  QApplication::processEvents();
+}
+
+// Checks that lines of `length` bits break between words of `length` bits, keep to the right edge and
+// keep every button inside the row.
+void ExpectLinesOf(const BitRow& row, int length) {
+  const auto top = [&](int position) { return row.button(position)->mapTo(&row, QPoint(0, 0)).y(); };
+  const auto right = [&](int position) { return row.button(position)->mapTo(&row, QPoint(row.button(position)->width(), 0)).x(); };
+  for (int position = 0; position < row.bitCount(); ++position) {
+    const QToolButton* bit = row.button(position);
+    EXPECT_TRUE(row.rect().contains(QRect(bit->mapTo(&row, QPoint(0, 0)), bit->size()))) << "bit " << position << " cut off";
+    if (position + 1 < row.bitCount()) {
+      EXPECT_EQ(top(position) == top(position + 1), (position + 1) % length != 0) << "bits " << position << " and " << position + 1;
+    }
+    if (position % length == 0) {
+      EXPECT_EQ(right(position), right(0)) << "the line of bit " << position;
+    }
+  }
+}
+
+TEST(BitRowTest, LinesHoldTheMostBitsThatFitAndBreakBetweenBytes) {
+  for (const char* name : {"binary256", "x87", "binary64", "tf32", "binary16", "e2m1fn"}) {
+    const inspector::BitLayout layout = inspector::LayoutOf(*inspector::FormatNamed(name));
+    QWidget window;  // without a layout: the row takes any width it is given
+    auto& row = *new BitRow(&window);
+    row.setBitLayout(layout);
+    window.resize(2000, 1000);
+    window.show();
+    for (const int length : BitRow::kLineLengths) {
+      SCOPED_TRACE(std::string(name) + ", " + std::to_string(length) + " bits a line");
+      ShowBitRow(row, row.lineWidth(length));
+      ExpectLinesOf(row, length);
+      // A pixel narrower, lines of half as many bits, where that makes the lines narrower.
+      if (length > BitRow::kShortestLine && layout.total > length / 2) {
+        ShowBitRow(row, row.lineWidth(length) - 1);
+        EXPECT_EQ(row.bitsPerLine(), length / 2);
+        ExpectLinesOf(row, length / 2);
+      }
+    }
+    // As narrow as it goes: lines of 8, the legend whole.
+    SCOPED_TRACE(std::string(name) + " at its minimum width");
+    ShowBitRow(row, row.minimumSizeHint().width());
+    ExpectLinesOf(row, BitRow::kShortestLine);
+    for (const QLabel* label : row.findChildren<QLabel*>()) {
+      EXPECT_TRUE(row.rect().contains(QRect(label->mapTo(&row, QPoint(0, 0)), label->size()))) << label->text().toStdString();
+    }
+  }
+}
+
+// The window at the size it opens at on a small screen, and at its smallest: the bits wrap, the values
+// scroll, and every control stays inside it, the rows of values across the width of their area.
+TEST_F(InspectorWindowTest, FitsSmallScreensWithEveryControlInside) {
+  QWidget* values = window_.findChild<QScrollArea*>()->widget();
+  const auto expectEveryControlInside = [&] {
+    Settle();
+    for (QWidget* w : window_.findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(&window_) || w == values) continue;
+      const std::string name = (w->accessibleName().isEmpty() ? w->metaObject()->className() : w->accessibleName()).toStdString();
+      // A control's own parts (a combo box's line, a line's buttons) are its to size.
+      const bool part = qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QLineEdit*>(w->parentWidget());
+      const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+      EXPECT_TRUE(part || (w->width() >= least.width() && w->height() >= least.height())) << name << " is squeezed";
+      if (values->isAncestorOf(w)) {
+        const QWidget* viewport = values->parentWidget();
+        const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(r.left() >= 0 && r.right() < viewport->width()) << name << " sticks out sideways";
+      } else {
+        EXPECT_TRUE(window_.rect().contains(QRect(w->mapTo(&window_, QPoint(0, 0)), w->size()))) << name << " is cut off";
+      }
+    }
+  };
+  std::vector<std::pair<QString, QString>> cases;
+  for (const std::string& name : inspector::FormatChoices()) cases.emplace_back(QString::fromStdString(name), "-1.5");
+  cases.emplace_back("binary32", "0x00000001");
+  cases.emplace_back("binary128", "0x00000000000000000000000000000001");
+  cases.emplace_back("binary256", "0x" + QString(63, '0') + "1");
+  for (const auto& [format, text] : cases) {
+    ChooseFormat(format);
+    Type(text);
+    for (const QSize screen : {QSize(800, 600), QSize(960, 1080)}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2 on %3x%4").arg(format, text).arg(screen.width()).arg(screen.height()).toStdString());
+      const QSize size = window_.sizeWithin(screen);
+      // From the smallest size, wider and lower at once: the lines of bits, and so the least height,
+      // follow the width a moment later.
+      window_.resize(size);
+      Settle();
+      window_.resize(size);
+      expectEveryControlInside();
+      EXPECT_LE(window_.width(), size.width());
+      EXPECT_LE(window_.height(), size.height());
+    }
+    SCOPED_TRACE(QStringLiteral("%1 %2 at the smallest size").arg(format, text).toStdString());
+    window_.resize(1, 1);
+    expectEveryControlInside();
+  }
+}
+
+// Opened for a narrow format at the screen's right edge, then a wide one: the window widens within the
+// screen, moving left, rather than growing taller, maybe past the screen's bottom, with more lines of
+// bits.
+TEST_F(InspectorWindowTest, WiderFormatWidensTheWindowWithinTheScreen) {
+  const QRect screen = window_.screen()->availableGeometry();
+  ChooseFormat("binary32");
+  const QSize opened = window_.sizeWithin(screen.size());
+  window_.resize(opened);
+  window_.move(screen.right() + 1 - opened.width(), screen.top());
+  Settle();
+  int widest = opened.width();  // the window never narrows by itself
+  for (const char* format : {"binary128", "binary256", "x87", "e2m1fn"}) {
+    SCOPED_TRACE(format);
+    ChooseFormat(format);
+    Settle();
+    widest = std::max(widest, window_.sizeWithin(screen.size()).width());
+    EXPECT_GT(window_.width(), opened.width());
+    EXPECT_LE(window_.width(), widest);
+    EXPECT_LE(window_.height(), opened.height());
+    EXPECT_TRUE(screen.contains(window_.frameGeometry()));
+  }
+}
+
+TEST_F(InspectorWindowTest, BitsTake64ALineWhereThereIsRoom) {
+  ChooseFormat("binary256");
+  window_.resize(window_.sizeWithin({1920, 1080}));
+  Settle();
+  EXPECT_EQ(Bits()->bitsPerLine(), 64);
 }
 
 TEST_F(InspectorWindowTest, LongValuesWrapAndNeverWidenTheWindow) {
