@@ -51,21 +51,32 @@ int HexValue(char c) {
 
 }  // namespace
 
-std::optional<Decimal> ParseDecimal(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+DecimalRead ParseDecimal(std::string_view text) {
+  std::size_t skipped = 0;  // bytes taken off the front: `at` counts from the text as given
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+    ++skipped;
+  }
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  Decimal d;
+  DecimalRead read;
+  Decimal& d = read.decimal;
+  const auto refuse = [&](DecimalError error, std::size_t at) {
+    read.error = error;
+    read.at = skipped + at;
+    return read;
+  };
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     d.negative = text[0] == '-';
     text.remove_prefix(1);
+    ++skipped;
   }
   if (IsWord(text, "inf") || IsWord(text, "infinity")) {
     d.kind = Decimal::Kind::kInfinity;
-    return d;
+    return read;
   }
   if (IsWord(text, "nan")) {
     d.kind = Decimal::Kind::kNaN;
-    return d;
+    return read;
   }
 
   // Step 1: digits[.[digits]] or .digits
@@ -78,7 +89,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     while (at < text.size() && IsDigit(text[at])) ++at;
     fraction = text.substr(start, at - start);
   }
-  if (integer.empty() && fraction.empty()) return std::nullopt;
+  if (integer.empty() && fraction.empty()) return refuse(DecimalError::kNoDigits, at);
 
   // Step 2: the exponent, [eE][+-]digits, kept as text since it may have any length.
   bool exponent_negative = false;
@@ -89,9 +100,9 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     const std::size_t start = at;
     while (at < text.size() && IsDigit(text[at])) ++at;
     written = text.substr(start, at - start);
-    if (written.empty()) return std::nullopt;
+    if (written.empty()) return refuse(DecimalError::kNoExponentDigits, at);
   }
-  if (at != text.size()) return std::nullopt;
+  if (at != text.size()) return refuse(DecimalError::kTextAfter, at);
 
   // Step 3: the significant digits and the exponent of the first of them.
   std::string all(integer);
@@ -99,7 +110,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
   const std::size_t first = all.find_first_not_of('0');
   if (first == std::string::npos) {
     d.exponent_text = "0";
-    return d;  // zero, with its sign
+    return read;  // zero, with its sign
   }
   const std::size_t last = all.find_last_not_of('0');
   d.digits = all.substr(first, last + 1 - first);
@@ -117,24 +128,38 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
     d.exponent = exponent_negative ? -kExponentHold : kExponentHold;
   }
   d.exponent = std::clamp(d.exponent, -kExponentHold, kExponentHold);
-  return d;
+  return read;
 }
 
-std::optional<PatternText> ParsePattern(std::string_view text, std::optional<Format> format, ByteOrder order) {
-  if (text.size() < 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
+PatternRead ParsePattern(std::string_view text, std::optional<Format> format, ByteOrder order) {
+  PatternRead read;
+  if (text.size() < 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+    read.error = PatternError::kNoPrefix;
+    return read;
+  }
   constexpr std::size_t kMaxDigits = Pattern::kBits / 4;
   Pattern value = 0;
-  std::size_t digits = 0;
-  for (const char c : text.substr(2)) {
+  std::size_t& digits = read.digits;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '_') continue;
     const int nibble = HexValue(c);
-    if (nibble < 0) return std::nullopt;
+    if (nibble < 0) {
+      read.error = PatternError::kNotAHexDigit;
+      read.at = i;
+      return read;
+    }
     if (++digits <= kMaxDigits) value = value << 4 | Pattern{static_cast<std::uint64_t>(nibble)};
   }
   if (!format) format = FormatOfHexDigits(digits);
-  if (!format || digits != static_cast<std::size_t>(format->hex_digits())) return std::nullopt;
-  if (!(value >> format->total_bits()).IsZero()) return std::nullopt;
-  return PatternText{*format, Reorder(value, *format, order)};
+  if (!format || digits != static_cast<std::size_t>(format->hex_digits())) {
+    read.error = PatternError::kDigitCount;
+  } else if (!(value >> format->total_bits()).IsZero()) {
+    read.error = PatternError::kBitsAboveWidth;
+  } else {
+    read.value = PatternText{*format, Reorder(value, *format, order)};
+  }
+  return read;
 }
 
 }  // namespace quorvel::formats

@@ -1,7 +1,9 @@
 #include "inspector/inspection.h"
 
+#include <algorithm>
+
 #include "formats/decimal_to_pattern.h"
-#include "formats/explanation_lines.h"
+#include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"
 
 namespace quorvel::inspector {
@@ -15,24 +17,39 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Why formats/ refused a pattern text, found by the same rules it reads by (read_text.h).
-std::string WhyNotAPattern(std::string_view text, const Format& format) {
+// A refusal's reason in words. A text that looks like a pattern but for blanks around it is refused
+// for those first.
+std::string WhyRefused(const formats::Refusal& refusal, std::string_view text, const Format& format) {
+  using formats::PatternError;
+  using formats::DecimalError;
+  if (refusal.kind == formats::Refusal::Kind::kNotRepresentable) return formats::RefusalReason(refusal);
   const std::string name = formats::FormatName(format);
-  if (Trimmed(text).size() != text.size()) return "a pattern takes no blanks around it";
-  std::size_t digits = 0;
-  for (const char c : text.substr(2)) {
-    if (c == '_') continue;
-    if (!IsHexDigit(c)) return "'" + std::string(1, c) + "' is not a hex digit";
-    ++digits;
+  if (KindOfText(text) == TextKind::kPattern && Trimmed(text).size() != text.size()) {
+    return "a pattern takes no blanks around it";
   }
   const auto wanted = static_cast<std::size_t>(format.hex_digits());
-  if (digits != wanted) {
-    return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
-           ", not " + std::to_string(digits);
+  switch (refusal.pattern) {
+    case PatternError::kNotAHexDigit: return "'" + std::string(1, text[refusal.at]) + "' is not a hex digit";
+    case PatternError::kDigitCount:
+      return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
+             ", not " + std::to_string(refusal.digits);
+    case PatternError::kBitsAboveWidth:
+      return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
+    case PatternError::kNone:
+    case PatternError::kNoPrefix: break;
   }
-  return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
+  const std::string forms = "a decimal such as -1.5e-3, inf or nan, or a pattern 0x" + std::string(wanted, 'H');
+  switch (refusal.decimal) {
+    case DecimalError::kNoExponentDigits: return "not a number: an exponent needs digits after the e, as in -1.5e-3";
+    case DecimalError::kTextAfter: {
+      // The number as far as it was read, from its first byte that is no blank.
+      const std::size_t start = std::min(text.find_first_not_of(kBlanks), refusal.at);
+      return "not a number past " + std::string(text.substr(start, refusal.at - start)) + ": " + forms;
+    }
+    case DecimalError::kNone:
+    case DecimalError::kNoDigits: break;
+  }
+  return "not a number: " + forms;
 }
 
 std::string ExponentText(const Format& format, const Pattern& pattern) {
@@ -69,7 +86,7 @@ std::optional<Format> FormatNamed(std::string_view name) { return formats::Forma
 std::string FormatName(const Format& format) { return formats::FormatName(format); }
 
 std::optional<Format> FormatOfPatternText(std::string_view text) {
-  const std::optional<formats::PatternText> read = formats::ParsePattern(text, std::nullopt, ByteOrder::kABCD);
+  const formats::PatternRead read = formats::ParsePattern(text, std::nullopt, ByteOrder::kABCD);
   if (!read) return std::nullopt;
   return read->format;
 }
@@ -104,26 +121,29 @@ Inspection Inspect(std::string_view text, const Options& options) {
   const ByteOrder order = formats::IsDefined(options.order, options.format) ? options.order : ByteOrder::kABCD;
   const formats::ExplainOptions explain{options.format, order, options.rounding, options.saturate};
   const formats::Refusal refusal = formats::Explain(text, explain, result.explanation);
-  if (refusal == formats::Refusal::kNotRepresentable) {
+  if (refusal.refused()) {
     result.refused = true;
-    result.why = formats::FormatName(options.format) + " has no NaN";
+    result.why = WhyRefused(refusal, text, options.format);
     return result;
   }
-  if (refusal != formats::Refusal::kNone) {
-    result.refused = true;
-    result.why = result.kind == TextKind::kPattern
-                     ? WhyNotAPattern(text, options.format)
-                     : "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" +
-                           std::string(static_cast<std::size_t>(options.format.hex_digits()), 'H');
-    return result;
-  }
-  // The pattern row is ABCD whatever order the text was in.
-  result.pattern = formats::ParsePattern("0x" + result.explanation.pattern, options.format, ByteOrder::kABCD)->pattern;
+  result.pattern = result.explanation.pattern;
   result.exponent_text = ExponentText(options.format, result.pattern);
   return result;
 }
 
 std::string ExplanationLines(const Inspection& inspection) { return formats::ExplanationLines(inspection.explanation); }
+
+Shown ShownAs(const ExplanationField& field) {
+  if (field.name == "next_down") return Shown::kStepDown;
+  if (field.name == "next_up") return Shown::kStepUp;
+  return Shown::kText;
+}
+
+std::string ShownText(const Inspection& inspection, const ExplanationField& field) {
+  if (inspection.kind == TextKind::kEmpty || inspection.refused) return "";
+  if (field.name == "exponent_field") return inspection.exponent_text;
+  return formats::FieldText(field, inspection.explanation);
+}
 
 std::string PatternInput(const Pattern& pattern, const Options& options) {
   return "0x" + formats::HexText(formats::Reorder(pattern, options.format, options.order), options.format);
@@ -139,10 +159,11 @@ std::optional<Pattern> Neighbour(const Inspection& inspection, const Options& op
 std::string TextForFormat(std::string_view text, const Options& before, const Options& after) {
   if (KindOfText(text) != TextKind::kPattern) return std::string(text);
   const Inspection old = Inspect(text, before);
-  if (old.refused || old.explanation.exact == "-") return std::string(text);
-  const Inspection now = Inspect(old.explanation.exact, after);
-  if (!now.refused && now.explanation.rounding == "exact") return PatternInput(now.pattern, after);
-  return old.explanation.exact;
+  if (old.refused || !old.explanation.exact) return std::string(text);
+  const std::string exact = formats::DecimalText(*old.explanation.exact);
+  const Inspection now = Inspect(exact, after);
+  if (!now.refused && now.explanation.rounding == formats::Rounding::kExact) return PatternInput(now.pattern, after);
+  return exact;
 }
 
 }  // namespace quorvel::inspector
