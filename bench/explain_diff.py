@@ -97,6 +97,8 @@ ROUNDINGS = ["nearest-even", "rne", "nearest-away", "rna", "toward-zero", "rtz",
              "RTZ", "Nearest-Even"]
 # Cost grows with the width: the wide formats get fewer rows.
 WIDE_BITS = 128
+# The system's limit on one argument's length is 128 KiB: longer texts go on standard input only.
+MAX_ARGUMENT = 100000
 
 
 def order_defined(fmt, order):
@@ -224,7 +226,7 @@ class Generator:
     def near_value(self, fmt):
         """The exact value of a finite pattern, or the halfway point to its neighbour, maybe nudged."""
         r = self.r
-        if fmt.bits > WIDE_BITS:
+        if fmt.bits > WIDE_BITS or fmt.e > 15:  # exact values of 80,000 digits and more: near 1 only
             exponent = fmt.bias + r.randrange(-40, 41)
         else:
             exponent = r.randrange(0, (1 << fmt.e) - 1) if r.random() < 0.7 else r.choice([0, 1, (1 << fmt.e) - 2])
@@ -390,6 +392,8 @@ def make_calls(gen, inputs):
         fmt, given = gen.format_for_call()
         options, order = gen.options(fmt, given)
         text = gen.text(fmt if given else r.choice(list(BY_DIGITS.values())), order).replace("\x00", "")
+        while len(text) > MAX_ARGUMENT:
+            text = gen.text(fmt if given else r.choice(list(BY_DIGITS.values())), order).replace("\x00", "")
         words = ["--", text] if text.startswith("-") or r.random() < 0.2 else [text]
         calls.append((["explain"] + options + words, b"", 1))
     return calls
