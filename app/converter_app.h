@@ -2,7 +2,7 @@
 // dialog ends.
 #pragma once
 
-#include "platform/qt/toolkit.h"
+#include "toolkit/toolkit.h"
 
 class CConverterApp : public CWinApp {
  public:

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "batch/second_stage.h"
+#include "batch/streaming_store.h"
 #include "core/byte_scans.h"
 #include "core/conversions.h"
-#include "core/streaming_store.h"
 #include "platform/processors.h"
 #include "platform/text_file.h"
 

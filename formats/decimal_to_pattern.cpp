@@ -87,6 +87,7 @@ std::string_view RoundingName(Rounding rounding) {
     case Rounding::kUnderflow: return "underflow";
     case Rounding::kOverflow: return "overflow";
     case Rounding::kInvalid: return "invalid";
+    case Rounding::kClamped: return "clamped";
   }
   return "-";
 }

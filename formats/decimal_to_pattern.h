@@ -18,9 +18,11 @@ std::string_view RoundingModeName(RoundingMode mode);
 // What happened on the way: underflow is an inexact subnormal or zero (or a value below the smallest of
 // a format without zero); overflow, a value past the largest finite one after rounding, or an infinity
 // into a format without infinity; invalid, a value the format has no place for (e8m0fnu's 0, negatives
-// and NaN).
-enum class Rounding { kExact, kRounded, kUnderflow, kOverflow, kInvalid };
-std::string_view RoundingName(Rounding rounding);  // "exact", "rounded", "underflow", "overflow", "invalid"
+// and NaN). clamped, the decimal formats only: exact, with an exponent out of range brought into it
+// (decimal_text.h).
+enum class Rounding { kExact, kRounded, kUnderflow, kOverflow, kInvalid, kClamped };
+// "exact", "rounded", "underflow", "overflow", "invalid", "clamped"
+std::string_view RoundingName(Rounding rounding);
 
 struct Rounded {
   Pattern pattern = 0;

@@ -3,6 +3,17 @@
 #include "formats/pattern_to_decimal.h"
 
 namespace quorvel::formats {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
 
 std::string_view RefusalText(const Refusal& refusal) {
   switch (refusal.kind) {
@@ -16,6 +27,27 @@ std::string_view RefusalText(const Refusal& refusal) {
 std::string RefusalReason(const Refusal& refusal) {
   if (refusal.kind == Refusal::Kind::kNotRepresentable) return FormatName(refusal.format) + " has no NaN";
   return std::string(RefusalText(refusal));
+}
+
+std::string WhyRefused(const Refusal& refusal, std::string_view text) {
+  if (refusal.kind != Refusal::Kind::kNotANumberOrPattern) return RefusalReason(refusal);
+  const Format& format = refusal.format;
+  const std::string name = FormatName(format);
+  const auto wanted = static_cast<std::size_t>(format.hex_digits());
+  const std::string_view trimmed = Trimmed(text);
+  const bool pattern = trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X');
+  if (pattern && trimmed.size() != text.size()) return "a pattern takes no blanks around it";
+  switch (refusal.pattern) {
+    case PatternError::kNotAHexDigit: return "'" + std::string(1, text[refusal.at]) + "' is not a hex digit";
+    case PatternError::kDigitCount:
+      return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
+             ", not " + std::to_string(refusal.digits);
+    case PatternError::kBitsAboveWidth:
+      return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
+    case PatternError::kNone:
+    case PatternError::kNoPrefix: break;
+  }
+  return "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" + std::string(wanted, 'H');
 }
 
 Refusal Explain(std::string_view text, const ExplainOptions& options, Explanation& out) {

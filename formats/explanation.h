@@ -65,6 +65,14 @@ struct Refusal {
 std::string_view RefusalText(const Refusal& refusal);
 // The words of its message: "e2m1fn has no NaN" for a text that is not representable, else RefusalText.
 std::string RefusalReason(const Refusal& refusal);
+// Why `text` was refused, in words for a person, from the reader's reason: a text that begins 0x
+// (blanks around it too) by the rules of ParsePattern, any other as no number.
+//   ("0x3F80", binary32) -> "a binary32 pattern has 8 hex digits, not 4"
+//   ("0x4F", e3m2fn) -> "the bits above the 6 of e3m2fn must be 0";  (" 0x4F", e3m2fn) -> "a pattern
+//   takes no blanks around it";  ("0x3G", e4m3) -> "'G' is not a hex digit"
+//   ("1.2.3", binary32) -> "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"
+//   ("nan", e2m1fn) -> "e2m1fn has no NaN"
+std::string WhyRefused(const Refusal& refusal, std::string_view text);
 
 // Fills `out` (the room of its strings is reused) and returns a refusal of kind kNone, or returns why
 // not and leaves `out` unspecified.

@@ -48,7 +48,14 @@ void StartNumber(Decimal& out, bool negative) {
   out.kind = Decimal::Kind::kNumber;
   out.negative = negative;
   out.digits.clear();
+  out.quantum = 0;
   SetExponent(out, 0);
+}
+
+// The exponent of the first digit; the quantum follows, as its text writes it, without trailing zeros.
+void SetLeadingExponent(Decimal& out, std::int64_t exponent) {
+  SetExponent(out, exponent);
+  out.quantum = exponent - static_cast<std::int64_t>(out.digits.size()) + 1;
 }
 
 // The Decimal an optional holds, made where there is none, so that its room is reused from row to row.
@@ -144,7 +151,13 @@ void SetNumber(Decimal& out, bool negative, std::string_view digits, std::int64_
   if (first == std::string_view::npos) return;
   const std::size_t last = digits.find_last_not_of('0');
   out.digits.append(digits.substr(first, last + 1 - first));
-  SetExponent(out, low + static_cast<std::int64_t>(digits.size() - 1 - first));
+  SetLeadingExponent(out, low + static_cast<std::int64_t>(digits.size() - 1 - first));
+}
+
+std::string NumberText(bool negative, std::string_view digits, std::int64_t low) {
+  Decimal number;
+  SetNumber(number, negative, digits, low);
+  return DecimalText(number);
 }
 }  // namespace detail
 
@@ -164,7 +177,7 @@ void SetNumber(Decimal& out, bool negative, const DecimalNatural& x, std::int64_
   if (x.IsZero()) return;
   const std::int64_t digits = x.DigitCount();
   x.AppendDigits(out.digits, digits, x.TrailingZeros());
-  SetExponent(out, low + digits - 1);
+  SetLeadingExponent(out, low + digits - 1);
 }
 
 // Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom of

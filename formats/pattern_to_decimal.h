@@ -44,6 +44,8 @@ namespace detail {
 // The number `digits` x 10^`low` (the weight of its last digit), leading zeros allowed; zero for no
 // digit but 0. Trailing zeros go into the exponent.   ("1500", -3) -> {"15", 0}: 1.5e0
 void SetNumber(Decimal& out, bool negative, std::string_view digits, std::int64_t low);
+// Its text: [-]D[.DDD]e[-]N, "0" or "-0" for zero.   ("1500", -3) -> "1.5e0", ("0", 0, negative) -> "-0"
+std::string NumberText(bool negative, std::string_view digits, std::int64_t low);
 }  // namespace detail
 
 }  // namespace quorvel::formats

@@ -42,6 +42,12 @@ std::string ExactSum(bool written_negative, std::string_view written, std::int64
   return negative ? "-" + result.ToDecimal() : result.ToDecimal();
 }
 
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -52,23 +58,21 @@ int HexValue(char c) {
 }  // namespace
 
 DecimalRead ParseDecimal(std::string_view text) {
-  std::size_t skipped = 0;  // bytes taken off the front: `at` counts from the text as given
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-    ++skipped;
-  }
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  const std::string_view trimmed = Trimmed(text);
+  const auto skipped = static_cast<std::size_t>(trimmed.data() - text.data());  // `at` counts from `text`
+  text = trimmed;
   DecimalRead read;
   Decimal& d = read.decimal;
+  std::size_t sign = 0;
   const auto refuse = [&](DecimalError error, std::size_t at) {
     read.error = error;
-    read.at = skipped + at;
+    read.at = skipped + sign + at;
     return read;
   };
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     d.negative = text[0] == '-';
     text.remove_prefix(1);
-    ++skipped;
+    sign = 1;
   }
   if (IsWord(text, "inf") || IsWord(text, "infinity")) {
     d.kind = Decimal::Kind::kInfinity;
@@ -104,7 +108,19 @@ DecimalRead ParseDecimal(std::string_view text) {
   }
   if (at != text.size()) return refuse(DecimalError::kTextAfter, at);
 
-  // Step 3: the significant digits and the exponent of the first of them.
+  // Step 3: the exponent as written, held, and the exponent of the last digit written.
+  const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
+  const std::string_view exponent_digits = written.substr(exponent_first);
+  const bool exponent_held = exponent_digits.size() <= kExponentDigitsHeld;
+  std::int64_t exponent_value = exponent_negative ? -kExponentHold : kExponentHold;
+  if (exponent_held) {
+    exponent_value = 0;
+    for (const char c : exponent_digits) exponent_value = exponent_value * 10 + (c - '0');
+    if (exponent_negative) exponent_value = -exponent_value;
+  }
+  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -kExponentHold, kExponentHold);
+
+  // Step 4: the significant digits and the exponent of the first of them.
   std::string all(integer);
   all += fraction;
   const std::size_t first = all.find_first_not_of('0');
@@ -116,12 +132,8 @@ DecimalRead ParseDecimal(std::string_view text) {
   d.digits = all.substr(first, last + 1 - first);
   const std::int64_t offset = static_cast<std::int64_t>(integer.size()) - 1 - static_cast<std::int64_t>(first);
 
-  const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
-  const std::string_view exponent_digits = written.substr(exponent_first);
-  if (exponent_digits.size() <= kExponentDigitsHeld) {
-    std::int64_t value = 0;
-    for (const char c : exponent_digits) value = value * 10 + (c - '0');
-    d.exponent = (exponent_negative ? -value : value) + offset;
+  if (exponent_held) {
+    d.exponent = exponent_value + offset;
     d.exponent_text = std::to_string(d.exponent);
   } else {
     d.exponent_text = ExactSum(exponent_negative, exponent_digits, offset);

@@ -22,6 +22,9 @@ struct Decimal {
   std::string digits;          // significant digits, no leading or trailing '0'; empty for zero
   std::int64_t exponent = 0;   // of the first digit (d.ddd x 10^exponent); held within +-10^17
   std::string exponent_text;   // the same exactly, in decimal, however large
+  // The exponent of the last digit written, zeros included: what a decimal format keeps as the
+  // quantum. "1.50" -> -2, "0E+3" -> 3, "5." -> 0, "-0.00120e+3" -> -2; held within +-10^17.
+  std::int64_t quantum = 0;
 };
 // Why a text is no decimal: the first rule of the grammar it breaks, as fast_float's parse_error.
 enum class DecimalError {

@@ -1,7 +1,5 @@
 #include "inspector/inspection.h"
 
-#include <algorithm>
-
 #include "formats/decimal_to_pattern.h"
 #include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"
@@ -15,41 +13,6 @@ std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// A refusal's reason in words. A text that looks like a pattern but for blanks around it is refused
-// for those first.
-std::string WhyRefused(const formats::Refusal& refusal, std::string_view text, const Format& format) {
-  using formats::PatternError;
-  using formats::DecimalError;
-  if (refusal.kind == formats::Refusal::Kind::kNotRepresentable) return formats::RefusalReason(refusal);
-  const std::string name = formats::FormatName(format);
-  if (KindOfText(text) == TextKind::kPattern && Trimmed(text).size() != text.size()) {
-    return "a pattern takes no blanks around it";
-  }
-  const auto wanted = static_cast<std::size_t>(format.hex_digits());
-  switch (refusal.pattern) {
-    case PatternError::kNotAHexDigit: return "'" + std::string(1, text[refusal.at]) + "' is not a hex digit";
-    case PatternError::kDigitCount:
-      return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
-             ", not " + std::to_string(refusal.digits);
-    case PatternError::kBitsAboveWidth:
-      return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
-    case PatternError::kNone:
-    case PatternError::kNoPrefix: break;
-  }
-  const std::string forms = "a decimal such as -1.5e-3, inf or nan, or a pattern 0x" + std::string(wanted, 'H');
-  switch (refusal.decimal) {
-    case DecimalError::kNoExponentDigits: return "not a number: an exponent needs digits after the e, as in -1.5e-3";
-    case DecimalError::kTextAfter: {
-      // The number as far as it was read, from its first byte that is no blank.
-      const std::size_t start = std::min(text.find_first_not_of(kBlanks), refusal.at);
-      return "not a number past " + std::string(text.substr(start, refusal.at - start)) + ": " + forms;
-    }
-    case DecimalError::kNone:
-    case DecimalError::kNoDigits: break;
-  }
-  return "not a number: " + forms;
 }
 
 std::string ExponentText(const Format& format, const Pattern& pattern) {
@@ -123,7 +86,7 @@ Inspection Inspect(std::string_view text, const Options& options) {
   const formats::Refusal refusal = formats::Explain(text, explain, result.explanation);
   if (refusal.refused()) {
     result.refused = true;
-    result.why = WhyRefused(refusal, text, options.format);
+    result.why = formats::WhyRefused(refusal, text);
     return result;
   }
   result.pattern = result.explanation.pattern;

@@ -20,7 +20,7 @@ inline constexpr unsigned kMbIconMask = 0xF0;
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 
-// An opaque owner window: the dialog's widget in the Qt half, null for "no owner".
+// An opaque owner window: the dialog's widget in the toolkit stand-in (toolkit/), null for "no owner".
 using WindowHandle = void*;
 
 struct MessageBoxRequest {

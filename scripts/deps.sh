@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs that are missing. Sourced or run by the other scripts.
-# Usage: deps.sh [--check] [--build] [extra package ...]
+# Usage: deps.sh [--check] [--build | --web] [extra package ...]
 #   --check: installs nothing; exits 1 when a package is missing.
 #   --build: only what configuring and compiling need (the test command installs the rest while it
 #   builds, and waits for it before the tests).
+#   --web: only what building and serving the page in web/ needs (scripts/web.sh).
 set -euo pipefail
 
 build_packages=(
@@ -12,8 +13,16 @@ build_packages=(
   libgtest-dev libbenchmark-dev      # tests and micro-benchmarks
   qt6-base-dev                       # the dialog
 )
+web_packages=(
+  clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32   # formats/ compiled to WebAssembly for the page
+  python3                                                         # its local server
+)
 test_packages=(
+  "${web_packages[@]}"
+  chromium                           # the page's tests, driven by playwright-core from npm
   llvm-19-dev                        # APFloat, the second reference of explain (one test program)
+  libintelrdfpmath-dev               # Intel's decimal library, a reference of the decimal formats
+  libpython3.11-testsuite            # the General Decimal Arithmetic test files (decTest), another
   qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
   openbox xdotool x11-utils          # a window manager, real X input and xmessage (its probe) for the focus tests
@@ -32,6 +41,9 @@ fi
 packages=("${build_packages[@]}")
 if [[ "${1:-}" == --build ]]; then
   shift
+elif [[ "${1:-}" == --web ]]; then
+  shift
+  packages=("${web_packages[@]}")
 else
   packages+=("${test_packages[@]}")
 fi

@@ -3,7 +3,7 @@
 // tests can read what the user last saw.
 #pragma once
 
-#include "platform/qt/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "ui/resource.h"
 
 // Where the icon of a minimised window is drawn: centred in the client area, each coordinate

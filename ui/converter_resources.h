@@ -2,7 +2,7 @@
 // IDR_MAINFRAME: the program's resource module, set as the toolkit's by the dialog's own translation unit.
 #pragma once
 
-#include "platform/qt/resources.h"
+#include "toolkit/resources.h"
 
 extern const DialogTemplate kConverterDialogTemplate;
 extern const IconResource kMainFrameIcon;

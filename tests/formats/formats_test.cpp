@@ -99,6 +99,8 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(DecimalText(number), "1.5e0");
   detail::SetNumber(number, true, "0", 0);
   EXPECT_EQ(DecimalText(number), "-0");
+  EXPECT_EQ(detail::NumberText(false, "1500", -3), "1.5e0");
+  EXPECT_EQ(detail::NumberText(true, "0", 0), "-0");
 
   std::optional<Decimal> exact, shortest, ulp;
   ValueDecimals(kBinary32, P("3DCCCCCD"), exact, shortest, ulp);
@@ -136,6 +138,20 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(nan_refusal.kind, Refusal::Kind::kNotRepresentable);
   EXPECT_EQ(RefusalReason(nan_refusal), "e2m1fn has no NaN");
   EXPECT_EQ(RefusalReason(pattern_refusal), "not a number or pattern");
+  // The reason in words, from the typed one.
+  const struct {
+    std::string_view text;
+    Format format;
+    std::string_view why;
+  } words[] = {
+      {"0x3F80", kBinary32, "a binary32 pattern has 8 hex digits, not 4"},
+      {"0x4F", kE3M2Fn, "the bits above the 6 of e3m2fn must be 0"},
+      {" 0x4F", kE3M2Fn, "a pattern takes no blanks around it"},
+      {"0x3G", Ieee(4, 3), "'G' is not a hex digit"},
+      {"1.2.3", kBinary32, "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"},
+      {"nan", kE2M1Fn, "e2m1fn has no NaN"},
+  };
+  for (const auto& c : words) EXPECT_EQ(WhyRefused(formats::Explain(c.text, ExplainOptions{c.format}, x), c.text), c.why);
   EXPECT_EQ(HexDigits(P("3F80"), 6), "003F80");
   EXPECT_EQ(Pattern{0x3F80} << 4, Pattern{0x3F800});
   EXPECT_EQ(Bit(200) - 1, LowMask(200));

@@ -3,11 +3,14 @@
 
   core/      the standard library (and the compiler's intrinsics) and core/ only
   formats/   the standard library and formats/ only
-  batch/     no Qt, nothing of ui/ or app/
-  cli/       no Qt, nothing of ui/ or app/
-  platform/  no Qt outside platform/qt/
+  batch/     no Qt, nothing of toolkit/, ui/ or app/
+  cli/       no Qt, nothing of toolkit/, ui/ or app/
+  platform/  no Qt, nothing of toolkit/
+  toolkit/   Qt, the system's headers, platform/ and toolkit/ only: the one folder besides ui/, app/ and
+             inspector/ that includes Qt
   inspector/ Qt, formats/, inspector/, the generated version header and the standard library only:
              not the toolkit stand-in, the dialog, or the other folders
+  web/       formats/, web/ and the standard library only: the page's WebAssembly holds nothing else
 
 Usage: check_layers.py SOURCE_ROOT. Prints each breach as file:line and exits 1 when there is one."""
 import pathlib
@@ -31,7 +34,7 @@ thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility 
 # plain fallback beside it.
 COMPILER = {"emmintrin.h"}
 
-LAYERS = ("core", "formats", "batch", "cli", "platform", "inspector")
+LAYERS = ("core", "formats", "batch", "cli", "platform", "toolkit", "inspector", "web")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -55,6 +58,8 @@ def breach(layer, bracket, name):
     if layer in ("batch", "cli"):
         if is_qt(name):
             return f"{layer}/ may not include Qt"
+        if name.startswith("toolkit/"):
+            return f"{layer}/ may not include the toolkit stand-in (toolkit/)"
         if name.startswith("ui/") or name.startswith("app/"):
             return f"{layer}/ may not include the dialog ({name.split('/')[0]}/)"
         return None
@@ -65,19 +70,27 @@ def breach(layer, bracket, name):
                                or name == "quorvel/version.h"):
             return None
         return "inspector/ may include only Qt, formats/, inspector/, quorvel/version.h and the standard library"
+    if layer == "web":
+        if bracket == "<" and is_standard(name):
+            return None
+        if bracket == '"' and (name.startswith("formats/") or name.startswith("web/")):
+            return None
+        return "web/ may include only formats/, web/ and the standard library"
     if layer == "platform":
         if is_qt(name):
-            return "platform/ outside platform/qt/ may not include Qt"
-        if name.startswith("platform/qt/"):
-            return "the Qt-free platform/ may not include platform/qt/"
+            return "platform/ may not include Qt"
+        if name.startswith("toolkit/"):
+            return "the Qt-free platform/ may not include the toolkit stand-in (toolkit/)"
+        return None
+    if layer == "toolkit":
+        if bracket == '"' and not (name.startswith("platform/") or name.startswith("toolkit/")):
+            return "toolkit/ may include only Qt, the system's headers, platform/ and toolkit/"
         return None
     return None
 
 
 def layer_of(path):
     parts = path.parts
-    if parts[0] == "platform" and len(parts) > 1 and parts[1] == "qt":
-        return None  # the Qt half may include anything
     return parts[0] if parts[0] in LAYERS else None
 
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/qt_services.h"
-#include "platform/qt/toolkit.h"
+#include "toolkit/qt_services.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/dialog_font.h"
-#include "platform/qt/qt_services.h"
-#include "platform/qt/toolkit.h"
 #include "tests/ui/ui_test_support.h"
+#include "toolkit/dialog_font.h"
+#include "toolkit/qt_services.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <ostream>
 
-#include "platform/qt/toolkit.h"
 #include "tests/support/fake_services.h"
+#include "toolkit/toolkit.h"
 
 namespace quorvel::test {
 
