@@ -258,7 +258,8 @@ std::optional<std::string> ErrorText(const DecimalValue& result, const Decimal& 
   auto placed = [&](std::string_view digits, std::int64_t digits_low) {
     std::string s(width, '0');
     if (digits.empty()) return s;
-    std::copy(digits.begin(), digits.end(), s.begin() + (high - digits_low - static_cast<std::int64_t>(digits.size())));
+    std::copy(digits.begin(), digits.end(),
+              s.begin() + static_cast<std::ptrdiff_t>(high - digits_low - static_cast<std::int64_t>(digits.size())));
     return s;
   };
   const std::string rd = placed(r, r_low), td = placed(text.digits, t_low);
