@@ -13,7 +13,7 @@
 
 #include "batch/second_stage.h"
 #include "batch/streaming_store.h"
-#include "core/byte_scans.h"
+#include "bytes/word_scans.h"
 #include "core/conversions.h"
 #include "platform/processors.h"
 #include "platform/text_file.h"
@@ -31,8 +31,6 @@ constexpr std::size_t kReadLimit = 1023;
 //   float to hex: a separator, the fixed text, then separators and 24 hex digits within its room.
 constexpr std::size_t kLongestToken = kReadLimit;
 constexpr std::size_t kOutputRoom = kLongestToken + 3 + kMaxNumberText + 2;
-static_assert(16 + 3 + kMaxFixedText + 3 + 8 + 3 + kMaxFixedText + 2 <= kOutputRoom);
-static_assert(3 + kMaxNumberText + 3 + 16 + 3 + 8 + 3 <= kOutputRoom);
 
 constexpr std::string_view kSeparator = ";\t\t";
 
@@ -69,8 +67,8 @@ std::size_t TokenLength(std::string_view line) {
   const char* const p = line.data();
   std::size_t i = 0;
   for (; n - i >= 8; i += 8) {
-    const std::uint64_t v = detail::LoadEight(p + i);
-    const std::uint64_t found = detail::ZeroBytes(v) | detail::ZeroBytes(v ^ detail::kEachByte * '\r');
+    const std::uint64_t v = bytes::LoadEight(p + i);
+    const std::uint64_t found = bytes::ZeroBytes(v) | bytes::ZeroBytes(v ^ bytes::kEachByte * '\r');
     if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
   }
   for (; i < n; ++i) {
@@ -83,24 +81,19 @@ std::size_t TokenLength(std::string_view line) {
 // has room for a token of kLongestToken bytes: a token this short is copied as one block.
 constexpr std::size_t kShortToken = 16;
 static_assert(kShortToken <= platform::TextFileReader::kLineSlack && kShortToken <= kLongestToken);
-char* AppendToken(char* out, std::string_view line, std::size_t length) {
-  if (length > kShortToken) return Append(out, line.substr(0, length));
-  std::memcpy(out, line.data(), kShortToken);
-  return out + length;
+// Appends `token`, whose first kShortToken bytes are readable whatever its length.
+char* AppendToken(char* out, std::string_view token) {
+  if (token.size() > kShortToken) return Append(out, token);
+  std::memcpy(out, token.data(), kShortToken);
+  return out + token.size();
 }
 
-// The double-precision layout copies its fixed text once more; one this short goes as one block,
-// read whole before it is written (the block it is read from may reach into the one it is written to). The copy lands at most
-// 16 + 3 + kShortFixed + 3 + 8 + 3 bytes into the line's room and reads no further than it.
+// The double-precision layout copies its fixed text once more; one this short goes as one block, read
+// whole before it is written (the block it is read from may reach into the one it is written to). The
+// copy lands at most 16 + 3 + kShortFixed + 3 + 8 + 3 bytes into the line's room and reads no further
+// than it.
 constexpr std::size_t kShortFixed = 32;
 static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
-
-// The value of a decimal line as the reader hands it out. A line with its line feed has the reader's
-// slack after it, which the line parse may read.
-[[gnu::always_inline]] inline double ParseDecimalOfLine(std::string_view uncut) {
-  static_assert(platform::TextFileReader::kLineSlack >= 8);
-  return uncut.back() == '\n' ? ParseDecimalLine(uncut) : ParseDecimal(uncut);
-}
 
 // Formats the line of a decimal value into `out`, CR LF included, and returns the end. Fields are
 // separated by ";\t\t", hex in lower case.
@@ -115,13 +108,13 @@ static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
   return AppendShort(out, std::string_view(";\r\n"));
 }
 
-// Formats the line of a hex pattern into `out`, CR LF included, and returns the end: its token, the
-// first `token` bytes of `line` (readable for kShortToken bytes), and the fields of its value. Fields
-// are separated by ";\t\t", hex in lower case.
+// Formats the line of a hex pattern into `out`, CR LF included, and returns the end: its token (the
+// first kShortToken bytes readable) and the fields of its value. Fields are separated by ";\t\t", hex
+// in lower case.
 template <BatchDirection kDirection>
-[[gnu::always_inline]] inline char* FormatPatternLine(std::string_view line, std::size_t token, double value,
-                                                      Count decimals, char* out) {
-  out = AppendToken(out, line, token);
+[[gnu::always_inline]] inline char* FormatPatternLine(std::string_view token, double value, Count decimals,
+                                                      char* out) {
+  out = AppendToken(out, token);
   out = AppendShort(out, kSeparator);  // the fixed text follows
   if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
     out = FormatFixedTo(out, value, decimals);
@@ -145,59 +138,315 @@ template <BatchDirection kDirection>
   }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Lines as parsed
+
+// A line of hex patterns: its token, the line's bytes before the first carriage return, line feed or
+// NUL (the first kShortToken bytes readable, as in the reader's block), and the token's value.
+struct PatternLine {
+  std::string_view token;
+  double value;
+};
+// What a line is parsed into: the value of a decimal line, or the token and value of a hex pattern.
+template <BatchDirection kDirection>
+using Parsed = std::conditional_t<kDirection == BatchDirection::kFloatToHex, double, PatternLine>;
+
 // A line of hex patterns in its usual shape: the pattern's digits, 8 in single precision and 16 in
 // double, and a line feed.
 template <BatchDirection kDirection>
 constexpr std::size_t kPatternDigits = kDirection == BatchDirection::kSingleHexToFloat ? 8 : 16;
-struct PatternLine {
-  char digits[kShortToken];  // as read; the first kPatternDigits are the line's token
-  double value;
-};
-// The digits and the value of a line of the usual shape; nullopt for any other line. `uncut` is a
-// line as the reader hands it out, readable for kShortToken bytes.
+
+// Parses a line as the reader hands it out (a line with its line feed has the reader's slack after
+// it, which the parses may read). nullopt for a double-precision token that is too long, the one line
+// that stops the run.
 template <BatchDirection kDirection>
-[[gnu::always_inline]] inline std::optional<PatternLine> UsualPatternLine(std::string_view uncut) {
-  constexpr std::size_t kDigits = kPatternDigits<kDirection>;
-  if (uncut.size() != kDigits + 1 || uncut[kDigits] != '\n') return std::nullopt;
-  PatternLine line;
-  std::memcpy(line.digits, uncut.data(), kShortToken);
-  if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
-    // The word that ParseHex32 reads from the line.
-    const std::optional<Word> word = detail::EightHexDigits(detail::LoadEight(uncut.data()));
-    if (!word) return std::nullopt;
-    line.value = WidenToDouble(BitsToSingle(*word));
+[[gnu::always_inline]] inline std::optional<Parsed<kDirection>> ParseLine(std::string_view uncut) {
+  static_assert(platform::TextFileReader::kLineSlack >= kShortToken);
+  if constexpr (kDirection == BatchDirection::kFloatToHex) {
+    return uncut.back() == '\n' ? ParseDecimalLine(uncut) : ParseDecimal(uncut);
   } else {
-    // The pattern that ValueOfDoubleHex reads from the digits (a high and a low word of eight).
-    const std::optional<std::uint64_t> pattern = detail::SixteenHexDigits(uncut.data());
-    if (!pattern) return std::nullopt;
-    line.value = std::bit_cast<double>(*pattern);
+    // The usual shape first: the same value as the parse of any line, read in fewer steps.
+    constexpr std::size_t kDigits = kPatternDigits<kDirection>;
+    if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+      if (const std::optional<Word> word = ParseHex32Line(uncut)) {
+        return PatternLine{uncut.substr(0, kDigits), WidenToDouble(BitsToSingle(*word))};
+      }
+    } else {
+      if (const std::optional<std::uint64_t> pattern = SplitWideHexLine(uncut)) {
+        return PatternLine{uncut.substr(0, kDigits), std::bit_cast<double>(*pattern)};
+      }
+    }
+    // Any other line, read as a C string would be: the parse stops at the first NUL, as at any byte
+    // outside its grammar, and so does the token. The parse reads the uncut line and stops at the
+    // token's end by itself.
+    const std::string_view token = uncut.substr(0, TokenLength(uncut));
+    if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
+      return PatternLine{token, ValueOfSingleHex(uncut)};
+    } else {
+      const std::optional<double> value = ValueOfDoubleHex(uncut, token.size());
+      if (!value) return std::nullopt;
+      return PatternLine{token, *value};
+    }
   }
-  return line;
 }
 
-// Formats one input line into `out`, CR LF included, and returns the end; nullptr when a
-// double-precision token is too long. The line may hold NUL bytes: every parse stops at the first, as
-// at any byte outside its grammar, and the token ends there. `uncut` is a line as the reader hands it
-// out.
+// Formats a parsed line into `out`, CR LF included, and returns the end.
 template <BatchDirection kDirection>
-[[gnu::always_inline]] inline char* ConvertLine(std::string_view uncut, Count decimals, char* out) {
+[[gnu::always_inline]] inline char* FormatLine(const Parsed<kDirection>& line, Count decimals, char* out) {
   if constexpr (kDirection == BatchDirection::kFloatToHex) {
-    return FormatPatternsLine(PatternsOfValue(ParseDecimalOfLine(uncut)), decimals, out);
+    return FormatPatternsLine(PatternsOfValue(line), decimals, out);
   } else {
-    if (const std::optional<PatternLine> usual = UsualPatternLine<kDirection>(uncut)) {
-      return FormatPatternLine<kDirection>(uncut, kPatternDigits<kDirection>, usual->value, decimals, out);
-    }
-    // Any other line: the parse reads the uncut line and stops at the token's end by itself.
-    const std::size_t token = TokenLength(uncut);
-    if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
-      return FormatPatternLine<kDirection>(uncut, token, ValueOfSingleHex(uncut), decimals, out);
-    } else {
-      const std::optional<double> value = ValueOfDoubleHex(uncut, token);
-      if (!value) return nullptr;
-      return FormatPatternLine<kDirection>(uncut, token, *value, decimals, out);
-    }
+    return FormatPatternLine<kDirection>(line.token, line.value, decimals, out);
   }
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Where the parsed lines go: a sink, made for the run as Sink(output, decimals). If it is Ready(), the
+// loop below calls, for each line in order from 1, Admit(number) before the line is parsed and
+// Put(number, line) after, then End() once after the last line. Admit and Put are false once the
+// output has failed: no line comes after that. End returns the number of the first line the output
+// failed at, or 0 when every line put reached the writer. A line is converted once it is in the
+// writer's block: when the block then fails to be written, the lines in it count as converted, and
+// the line that found it failed does not.
+
+// Formats each line into the output's block as it comes. The lines go in one after another and are
+// committed when the next might not fit or the run stops: the block is written where a Reserve for
+// each line would have written it, before the line is parsed, so that no parsed value waits across
+// the write.
+template <BatchDirection kDirection_, bool kPlainDecimals>
+class FormatNow {
+ public:
+  static constexpr BatchDirection kDirection = kDirection_;
+
+  FormatNow(platform::TextFileWriter& output, Count decimals)
+      : output_(output), out_(output.Reserve(0)), last_start_(output.RoomEnd() - kOutputRoom), decimals_(decimals) {
+    if (out_ == nullptr) failed_ = 1;
+  }
+  // Room for nothing needs no write, so none has failed before the first line.
+  bool Ready() const { return failed_ == 0; }
+
+  [[gnu::always_inline]] bool Admit(std::uint64_t number) {
+    if (out_ > last_start_) [[unlikely]] {
+      output_.Commit(out_);
+      out_ = output_.Reserve(kOutputRoom);
+      if (out_ == nullptr) {
+        failed_ = number;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  [[gnu::always_inline]] bool Put(std::uint64_t, const Parsed<kDirection>& line) {
+    if constexpr (kPlainDecimals) {
+      if (decimals_ < 0 || decimals_ > kMaxDecimals) __builtin_unreachable();
+    }
+    out_ = FormatLine<kDirection>(line, decimals_, out_);
+    return true;
+  }
+
+  std::uint64_t End() {
+    if (out_ != nullptr) output_.Commit(out_);
+    return failed_;
+  }
+
+ private:
+  platform::TextFileWriter& output_;
+  char* out_;
+  const char* const last_start_;
+  const Count decimals_;
+  std::uint64_t failed_ = 0;
+};
+
+// The lines of a batch, as many as the second stage takes at a time.
+constexpr std::size_t kBatchLines = 4096;
+
+// A hex pattern's line as a batch holds it. Its token goes along: up to kShortToken bytes in the
+// entry itself, a longer one (single precision only) in the batch's token bytes.
+struct PatternEntry {
+  union {
+    char bytes[kShortToken];  // as read, the bytes past the token of no meaning
+    const char* text;         // a longer token's, in the batch
+  } token;
+  double value;
+  std::uint64_t token_length;
+};
+// Room for the tokens of a batch's longer lines: once it is full the batch goes over as it stands.
+constexpr std::size_t kBatchTokenBytes = std::size_t{1} << 16;
+static_assert(kBatchTokenBytes >= kLongestToken);
+struct LongTokens {
+  std::size_t used;
+  char bytes[kBatchTokenBytes];
+};
+struct NoLongTokens {};
+
+template <BatchDirection kDirection>
+struct ParsedBatch {
+  using Entry = std::conditional_t<kDirection == BatchDirection::kFloatToHex, double, PatternEntry>;
+  static constexpr bool kLongTokens = kDirection == BatchDirection::kSingleHexToFloat;
+
+  std::uint64_t first_number;
+  std::size_t size;
+  Entry lines[kBatchLines];
+  [[no_unique_address]] std::conditional_t<kLongTokens, LongTokens, NoLongTokens> tokens;
+
+  // A line as it was parsed.
+  [[gnu::always_inline]] static Parsed<kDirection> Line(const Entry& entry) {
+    if constexpr (kDirection == BatchDirection::kFloatToHex) {
+      return entry;
+    } else {
+      const char* text = entry.token.bytes;
+      if constexpr (kLongTokens) {
+        if (entry.token_length > kShortToken) text = entry.token.text;
+      } else if (entry.token_length > kShortToken) {
+        // Only single precision keeps longer tokens; in double precision they stop the run.
+        __builtin_unreachable();
+      }
+      return {std::string_view(text, entry.token_length), entry.value};
+    }
+  }
+};
+
+// Formats a batch into the output. False at the first line that finds the output failed, whose
+// number then goes to `failed_line`.
+template <BatchDirection kDirection, bool kPlainDecimals>
+[[gnu::flatten]] bool FormatBatch(platform::TextFileWriter& output, const ParsedBatch<kDirection>& batch,
+                                  Count decimals, std::uint64_t& failed_line) {
+  if constexpr (kPlainDecimals) {
+    if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
+  }
+  using Entry = typename ParsedBatch<kDirection>::Entry;
+  const Entry* entry = batch.lines;
+  const Entry* const end = entry + batch.size;
+  while (entry != end) {
+    char* out = output.Reserve(kOutputRoom);
+    if (out == nullptr) {
+      failed_line = batch.first_number + static_cast<std::uint64_t>(entry - batch.lines);
+      return false;
+    }
+    // No line takes more than kOutputRoom bytes: as many lines as are sure to fit go in without a look
+    // at the room, which is then looked at again. Once it is short of kOutputRoom, the block is
+    // written, at the line where a Reserve for each line would have written it.
+    std::size_t fit;
+    while ((fit = std::min(static_cast<std::size_t>(end - entry),
+                           static_cast<std::size_t>(output.RoomEnd() - out) / kOutputRoom)) != 0) {
+      for (const Entry* const stop = entry + fit; entry != stop; ++entry) {
+        out = FormatLine<kDirection>(ParsedBatch<kDirection>::Line(*entry), decimals, out);
+      }
+    }
+    output.Commit(out);
+  }
+  return true;
+}
+
+// Hands the lines to the second stage, on a thread of its own, a batch at a time: that thread formats
+// and writes one batch while this one reads, reports and parses the next (or, where no thread can be
+// had, this thread does both in turn). Most of a line's time goes to its fixed-point text, and in
+// float to hex to a decimal parse whose digit runs vary in length from line to line (their loops'
+// exits go mispredicted): the two sides split the work about evenly. The output bytes and the count of
+// converted lines are those of FormatNow; only the listener, told of each line as it is read, runs
+// ahead of a failing write, by up to two batches.
+template <BatchDirection kDirection_, bool kPlainDecimals>
+class HandToSecondStage {
+ public:
+  static constexpr BatchDirection kDirection = kDirection_;
+
+  HandToSecondStage(platform::TextFileWriter& output, Count decimals)
+      : shared_(std::make_unique<Shared>(output, decimals)),
+        filling_(&shared_->batches[0]),
+        spare_(&shared_->batches[1]) {
+    filling_->first_number = 1;
+    ClearTokens(*filling_);
+  }
+  bool Ready() const { return true; }
+  bool Admit(std::uint64_t) const { return true; }
+
+  [[gnu::always_inline]] bool Put(std::uint64_t number, const Parsed<kDirection>& line) {
+    // The other thread read this batch's lines two batches ago: plain stores would wait for its copies.
+    if constexpr (kDirection == BatchDirection::kFloatToHex) {
+      StreamStore(&filling_->lines[filled_], line);
+    } else {
+      PatternEntry entry;
+      if (Batch::kLongTokens && line.token.size() > kShortToken) [[unlikely]] {
+        if (!StoreLongToken(number, line.token, entry)) return false;
+      } else {
+        std::memcpy(entry.token.bytes, line.token.data(), kShortToken);
+      }
+      entry.value = line.value;
+      entry.token_length = line.token.size();
+      StreamStore(&filling_->lines[filled_], entry);
+    }
+    if (++filled_ == kBatchLines) return HandOver(number + 1);
+    return true;
+  }
+
+  std::uint64_t End() {
+    filling_->size = filled_;
+    // The lines put go out in order, up to the first that finds the output failed.
+    if (shared_->stage.Finish() && filled_ != 0) shared_->format(*filling_);
+    return shared_->failed_line;
+  }
+
+ private:
+  using Batch = ParsedBatch<kDirection>;
+  struct Format {
+    platform::TextFileWriter* output;
+    Count decimals;
+    std::uint64_t* failed_line;
+    bool operator()(const Batch& batch) const {
+      return FormatBatch<kDirection, kPlainDecimals>(*output, batch, decimals, *failed_line);
+    }
+  };
+  // What the second thread works with, held apart: the sink's own members stay this thread's alone,
+  // and may stay in registers across the listener's calls. The batches are declared before the stage,
+  // so that the thread has ended when they go.
+  struct Shared {
+    Shared(platform::TextFileWriter& output, Count decimals)
+        : format{&output, decimals, &failed_line}, stage(format, true) {}
+    std::uint64_t failed_line = 0;
+    const Format format;
+    Batch batches[2];
+    SecondStage<Batch, Format> stage;
+  };
+
+  static void ClearTokens(Batch& batch) {
+    if constexpr (Batch::kLongTokens) batch.tokens.used = 0;
+  }
+
+  // Hands the batch over as it stands, the next one to begin at line `next_number`. False when the
+  // output failed at an earlier batch.
+  bool HandOver(std::uint64_t next_number) {
+    filling_->size = filled_;
+    StreamFence();
+    if (!shared_->stage.HandOver(*filling_)) return false;
+    std::swap(filling_, spare_);
+    filling_->first_number = next_number;
+    ClearTokens(*filling_);
+    filled_ = 0;
+    return true;
+  }
+
+  // Copies the token of line `number`, longer than kShortToken bytes, into the batch's token bytes,
+  // once the batch has gone over if they are full.
+  bool StoreLongToken(std::uint64_t number, std::string_view token, PatternEntry& entry) {
+    if constexpr (Batch::kLongTokens) {
+      if (kBatchTokenBytes - filling_->tokens.used < token.size() && !HandOver(number)) return false;
+      char* const text = filling_->tokens.bytes + filling_->tokens.used;
+      std::memcpy(text, token.data(), token.size());
+      filling_->tokens.used += token.size();
+      entry.token.text = text;
+    }
+    return true;
+  }
+
+  const std::unique_ptr<Shared> shared_;
+  Batch* filling_;
+  Batch* spare_;
+  std::size_t filled_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The run
 
 // One run's working storage. The output is declared first so that it is closed last: on every way out
 // the input is closed first, then the output.
@@ -224,187 +473,82 @@ struct Run {
   }
 };
 
-// Step 3 of a run a line at a time: converts `line`, line `number`, and every line after it, one loop
-// for each direction, and for each a loop for a count of decimals from 0 to kMaxDecimals, which the
-// fixed-point printer then takes as it stands on every line.
-template <BatchDirection kDirection, bool kPlainDecimals>
-[[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals,
-                                           std::uint64_t number) {
-  // The lines go into the output's block one after another, and are committed when the next might not
-  // fit or the run stops: the block is written where a Reserve for each line would have written it.
-  // Room for nothing needs no write, so none has failed here.
-  char* out = run.output.Reserve(0);
-  const char* const last_start = run.output.RoomEnd() - kOutputRoom;
-  // Line `number` is converted, or not, when the run stops: the count of converted lines is set then.
-  const auto stop = [&run, &out](std::uint64_t converted, BatchStatus status, int system_error = 0) {
-    if (out != nullptr) run.output.Commit(out);
-    run.outcome.lines_converted = converted;
-    return run.Finish(status, system_error);
-  };
-  if (out == nullptr) return stop(number - 1, BatchStatus::kWriteFailed);
-  for (; !line.empty(); ++number) {
-    if constexpr (kPlainDecimals) {
-      if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
-    }
-    if (line[0] == ';') return stop(number - 1, BatchStatus::kRefusedLine);
-    if (!listener.OnLine(number, run.input.Position())) return stop(number - 1, BatchStatus::kStopped);
-    if (out > last_start) {
-      run.output.Commit(out);
-      out = run.output.Reserve(kOutputRoom);
-      if (out == nullptr) return stop(number - 1, BatchStatus::kWriteFailed);
-    }
-    char* const end = ConvertLine<kDirection>(line, decimals, out);
-    if (end == nullptr) {
-      // The line as a C string would show it: up to a NUL.
-      listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
-      return stop(number - 1, BatchStatus::kDoubleTokenTooLong);
-    }
-    out = end;
-
-    line = run.input.NextLine(kReadLimit);
-    if (line.empty() && run.input.Failed()) return stop(number, BatchStatus::kReadFailed, run.input.Error());
-  }
-  return stop(number - 1, BatchStatus::kDone);
-}
-
-// Step 3 in two stages, a batch of lines at a time: this thread reads, reports and parses a batch
-// while a second thread formats and writes the batch before (or, where no thread can be had, this
-// thread does both in turn). Most of a line's time goes to its fixed-point text, and in float to hex
-// to a decimal parse whose digit runs vary in length from line to line (their loops' exits go
-// mispredicted): the two stages split the work about evenly. Lines of hex
-// patterns take this way while they have their usual shape; at the first that has not, ConvertLines
-// takes over for the rest of the input. The listener hears from this thread only, and the output
-// bytes, the count of converted lines and the status are those of a line at a time; only the progress
-// runs ahead of a failing write, by up to two batches.
-constexpr std::size_t kBatchLines = 4096;
-// What a line is parsed into: the decimal parse's value, or the usual line of a hex pattern.
-template <BatchDirection kDirection>
-using Parsed = std::conditional_t<kDirection == BatchDirection::kFloatToHex, double, PatternLine>;
-template <BatchDirection kDirection>
-struct ParsedLines {
-  std::uint64_t first_number = 1;
-  std::size_t size = 0;
-  Parsed<kDirection> lines[kBatchLines];
-};
-
-// Formats a batch into the output. False at the first line that finds the output failed, whose
-// number then goes to `failed_line`.
-template <BatchDirection kDirection, bool kPlainDecimals>
-[[gnu::flatten]] bool FormatParsedLines(platform::TextFileWriter& output, const ParsedLines<kDirection>& batch,
-                                        Count decimals, std::uint64_t& failed_line) {
-  if constexpr (kPlainDecimals) {
-    if (decimals < 0 || decimals > kMaxDecimals) __builtin_unreachable();
-  }
-  const Parsed<kDirection>* parsed = batch.lines;
-  const Parsed<kDirection>* const end = parsed + batch.size;
-  while (parsed != end) {
-    char* out = output.Reserve(kOutputRoom);
-    if (out == nullptr) {
-      failed_line = batch.first_number + static_cast<std::uint64_t>(parsed - batch.lines);
-      return false;
-    }
-    // No line takes more than kOutputRoom bytes: as many lines as are sure to fit go in without a look
-    // at the room, which is then looked at again. Once it is short of kOutputRoom, the block is
-    // written, at the line where a Reserve for each line would have written it.
-    std::size_t fit;
-    while ((fit = std::min(static_cast<std::size_t>(end - parsed),
-                           static_cast<std::size_t>(output.RoomEnd() - out) / kOutputRoom)) != 0) {
-      for (const Parsed<kDirection>* const stop = parsed + fit; parsed != stop; ++parsed) {
-        if constexpr (kDirection == BatchDirection::kFloatToHex) {
-          out = FormatPatternsLine(PatternsOfValue(*parsed), decimals, out);
-        } else {
-          out = FormatPatternLine<kDirection>(std::string_view(parsed->digits, kShortToken),
-                                              kPatternDigits<kDirection>, parsed->value, decimals, out);
-        }
-      }
-    }
-    output.Commit(out);
-  }
-  return true;
-}
-
-template <BatchDirection kDirection, bool kPlainDecimals>
-[[gnu::flatten]] BatchOutcome ConvertInTwoStages(Run& run, BatchListener& listener, std::string_view line,
-                                                 Count decimals) {
-  std::uint64_t failed_line = 0;
-  const auto format = [&run, decimals, &failed_line](const ParsedLines<kDirection>& lines) {
-    return FormatParsedLines<kDirection, kPlainDecimals>(run.output, lines, decimals, failed_line);
-  };
-  SecondStage<ParsedLines<kDirection>, decltype(format)> stage(format, true);
-  const auto batches = std::make_unique_for_overwrite<ParsedLines<kDirection>[]>(2);
-  ParsedLines<kDirection>* filling = &batches[0];
-  ParsedLines<kDirection>* spare = &batches[1];
-  filling->first_number = 1;
-  std::size_t filled = 0;
-
-  // Why the reading stops, and with `number` the lines parsed by then.
+// Step 3: `line`, the first, and every line after it, each looked at for a ';', told to the listener,
+// parsed and put into a Sink, up to the input's end or the first stop. One loop for each sink and
+// direction, and for each a loop for a count of decimals from 0 to kMaxDecimals, which the fixed-point
+// printer then takes as it stands on every line.
+template <typename Sink>
+[[gnu::flatten]] BatchOutcome ConvertLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
+  constexpr BatchDirection kDirection = Sink::kDirection;
+  Sink sink(run.output, decimals);
   BatchStatus status = BatchStatus::kDone;
   int system_error = 0;
-  bool handed_on = false;  // line `number` and the rest go to ConvertLines
-  std::uint64_t number = 1;
-  for (; !line.empty(); ++number) {
-    if (line[0] == ';') {
-      status = BatchStatus::kRefusedLine;
-      break;
-    }
-    [[maybe_unused]] std::optional<PatternLine> usual;
-    if constexpr (kDirection != BatchDirection::kFloatToHex) {
-      usual = UsualPatternLine<kDirection>(line);
-      if (!usual) {
-        handed_on = true;
+  std::uint64_t number = 1;  // the line at hand: those before it went to the sink
+  if (sink.Ready()) {
+    for (; !line.empty(); ++number) {
+      if (line[0] == ';') {
+        status = BatchStatus::kRefusedLine;
+        break;
+      }
+      if (!listener.OnLine(number, run.input.Position())) {
+        status = BatchStatus::kStopped;
+        break;
+      }
+      // A failed output: the sink's End says at which line.
+      if (!sink.Admit(number)) break;
+      const std::optional<Parsed<kDirection>> parsed = ParseLine<kDirection>(line);
+      if (!parsed) {
+        status = BatchStatus::kDoubleTokenTooLong;
+        break;
+      }
+      if (!sink.Put(number, *parsed)) break;
+
+      line = run.input.NextLine(kReadLimit);
+      if (line.empty() && run.input.Failed()) {
+        status = BatchStatus::kReadFailed;
+        system_error = run.input.Error();
+        ++number;
         break;
       }
     }
-    if (!listener.OnLine(number, run.input.Position())) {
-      status = BatchStatus::kStopped;
-      break;
-    }
-    // The other thread read this batch's lines two batches ago: plain stores would wait for its copies.
-    if constexpr (kDirection == BatchDirection::kFloatToHex) {
-      StreamStore(&filling->lines[filled++], ParseDecimalOfLine(line));
+  }
+  std::uint64_t failed = sink.End();
+  // A token that is too long stops the run where its line would have been formatted: the room for the
+  // line is made first, as for any other (FormatNow has made it already), and a block that fails to
+  // be written there is why the run stops.
+  if (status == BatchStatus::kDoubleTokenTooLong && failed == 0) {
+    if (run.output.Reserve(kOutputRoom) == nullptr) {
+      failed = number;
     } else {
-      StreamStore(&filling->lines[filled++], *usual);
-    }
-    if (filled == kBatchLines) {
-      filling->size = filled;
-      StreamFence();
-      if (!stage.HandOver(*filling)) break;  // a write failed: the line it failed at says the rest
-      std::swap(filling, spare);
-      filling->first_number = number + 1;
-      filled = 0;
-    }
-
-    line = run.input.NextLine(kReadLimit);
-    if (line.empty() && run.input.Failed()) {
-      status = BatchStatus::kReadFailed;
-      system_error = run.input.Error();
-      ++number;
-      break;
+      // The line as a C string would show it: up to a NUL.
+      listener.OnDoubleTokenTooLong(line.substr(0, line.find('\0')));
     }
   }
-  filling->size = filled;
-  // The lines parsed go out in order, up to the first that finds the output failed.
-  const bool written = stage.Finish() && (filled == 0 || format(*filling));
-  if constexpr (kDirection != BatchDirection::kFloatToHex) {
-    if (written && handed_on) return ConvertLines<kDirection, kPlainDecimals>(run, listener, line, decimals, number);
+  if (failed != 0) {
+    run.outcome.lines_converted = failed - 1;
+    return run.Finish(BatchStatus::kWriteFailed);
   }
-  if (!written) status = BatchStatus::kWriteFailed;
-  run.outcome.lines_converted = written ? number - 1 : failed_line - 1;
-  return run.Finish(status, written ? system_error : 0);
+  run.outcome.lines_converted = number - 1;
+  return run.Finish(status, system_error);
 }
 
-// Step 3: in two stages where the process may run on two processors; on one they would only take
-// turns, their hand-overs and the batch's trip through memory costing more than they gain, so a line
-// at a time there.
+// Step 3 in batches on a second thread where that can gain: where the process may run on two
+// processors (on one the threads would only take turns, their hand-overs and the batch's trip through
+// memory costing more than they gain), and the input may hold more than one batch of lines. A file of
+// kBatchLines bytes or fewer holds at most one (a line has a byte at least), which would go over only
+// once the reading is over; the size of a pipe or a terminal is not known. Elsewhere each line is
+// formatted as it comes.
 template <BatchDirection kDirection>
 BatchOutcome ConvertAllLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
-  const bool two_stages = platform::ProcessorsAvailable() > 1;
+  const std::uint64_t size = run.input.Size();
+  const bool in_batches =
+      !line.empty() && (size == 0 || size > kBatchLines) && platform::ProcessorsAvailable() > 1;
   if (decimals >= 0 && decimals <= kMaxDecimals) {
-    return two_stages ? ConvertInTwoStages<kDirection, true>(run, listener, line, decimals)
-                      : ConvertLines<kDirection, true>(run, listener, line, decimals, 1);
+    return in_batches ? ConvertLines<HandToSecondStage<kDirection, true>>(run, listener, line, decimals)
+                      : ConvertLines<FormatNow<kDirection, true>>(run, listener, line, decimals);
   }
-  return two_stages ? ConvertInTwoStages<kDirection, false>(run, listener, line, decimals)
-                    : ConvertLines<kDirection, false>(run, listener, line, decimals, 1);
+  return in_batches ? ConvertLines<HandToSecondStage<kDirection, false>>(run, listener, line, decimals)
+                    : ConvertLines<FormatNow<kDirection, false>>(run, listener, line, decimals);
 }
 
 }  // namespace

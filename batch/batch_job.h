@@ -81,12 +81,15 @@ class BatchListener {
 // Order of work: the input is opened and its first line read before the output is touched, so a
 // missing or unreadable input, or one that begins with ';' (such as a file of this routine's own
 // output), leaves an existing output file as it was; an output naming the input file (a regular file;
-// a terminal or a pipe may be both) is refused the same way. Then the output is created and the lines converted. Every read, write and close is
-// checked; a failure stops the run with the lines before it kept. Both files are closed, input first,
-// when it returns. Allocates its buffers once per run, nothing per line, so files of any length
-// convert in fixed memory. Reentrant: all working storage belongs to the call. Where the process may
-// run on two processors, the lines are formatted and written on a second thread, made and ended within
-// the call; the listener hears from the caller's thread only.
+// a terminal or a pipe may be both) is refused the same way. Then the output is created and the lines
+// converted. Every read, write and close is checked; a failure stops the run with the lines before it
+// kept. Both files are closed, input first, when it returns. Allocates its buffers once per run,
+// nothing per line, so files of any length convert in fixed memory. Reentrant: all working storage
+// belongs to the call. Where the process may run on two processors and the input may hold more than a
+// batch of 4096 lines (a regular file of more than 4096 bytes, or a pipe or a terminal), the lines are
+// formatted and written on a second thread, made and ended within the call, a batch at a time; the
+// listener hears from the caller's thread only. Either way the output, the count of converted lines
+// and the status are the same.
 BatchOutcome RunBatchJob(const BatchJob& job, BatchListener& listener);
 
 }  // namespace quorvel

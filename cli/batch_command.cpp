@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include "cli/cli_io.h"
 #include "cli/progress_bar.h"
 #include "cli/usage.h"
+#include "platform/standard_descriptors.h"
 
 namespace quorvel::cli {
 namespace {
@@ -46,6 +48,13 @@ int RunBatchCommand(int argc, char** argv) {
   // The words point into argv, so each is a whole C string.
   const BatchJob job = BatchJobOfTexts(slots[0].data(), PathOrStandardStream(slots[1].data()),
                                        PathOrStandardStream(slots[2].data()), slots[3].data(), slots[4].data());
+
+  // Standard output closed at start takes no writes: converted lines meant for it fail there, but where
+  // the output is a file, only the routine's own lines would go there, and those are lost as on
+  // /dev/null while the run goes on.
+  if (job.output_path != nullptr && !platform::StandardOutputTakesWrites() && !platform::DiscardStandardOutput()) {
+    FailWrite(EBADF);
+  }
 
   BatchSettings settings;
   settings.stop_when_standard_output_fails = true;

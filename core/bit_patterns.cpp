@@ -1,6 +1,7 @@
 #include "core/bit_patterns.h"
 
-#include "core/byte_scans.h"
+#include "bytes/word_scans.h"
+#include "core/word_parses.h"
 
 namespace quorvel {
 
@@ -31,17 +32,16 @@ double WidenToDouble(float value) noexcept {
 
 std::optional<DoubleBits> SplitWideHex(std::string_view text, std::size_t length) noexcept {
   if (length > kMaxWideHexLength) return std::nullopt;
-  constexpr std::size_t kWordDigits = 8;
-  if (length <= kWordDigits) return DoubleBits{0, ParseHex32(text)};
+  if (length <= kWordHexDigits) return DoubleBits{0, ParseHex32(text)};
   // Cut by position first, so that neither piece's parse runs on into the other.
   // Sixteen hex digits, the usual pattern: each word's eight are what its parse would read.
-  if (length == 2 * kWordDigits && text.size() >= length) {
-    if (const std::optional<std::uint64_t> pattern = detail::SixteenHexDigits(text.data())) {
+  if (length == 2 * kWordHexDigits && text.size() >= length) {
+    if (const std::optional<std::uint64_t> pattern = bytes::SixteenHexDigits(text.data())) {
       return DoubleBits::FromPattern(*pattern);
     }
   }
-  const std::size_t high_length = length - kWordDigits;
-  return DoubleBits{ParseHex32(text.substr(0, high_length)), ParseHex32(text.substr(high_length, kWordDigits))};
+  const std::size_t high_length = length - kWordHexDigits;
+  return DoubleBits{ParseHex32(text.substr(0, high_length)), ParseHex32(text.substr(high_length, kWordHexDigits))};
 }
 
 }  // namespace quorvel

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/number_text.h"
+#include "bytes/word_scans.h"
+#include "core/number_types.h"
+#include "core/word_parses.h"
 
 namespace quorvel {
 
@@ -95,6 +97,16 @@ double WidenToDouble(float value) noexcept;
 // `text` may run past `length` (a batch line with its line end); only length <= 8 reads beyond it.
 std::optional<DoubleBits> SplitWideHex(std::string_view text, std::size_t length) noexcept;
 inline constexpr std::size_t kMaxWideHexLength = 16;
+
+// SplitWideHex of a line as a reader hands it out (beside ParseDecimalLine), when the line has the
+// usual shape of a double pattern: sixteen hex digits and a line feed, seventeen bytes in all; the
+// two words come as the one pattern (DoubleBits::FromPattern splits it). nullopt for a line of any
+// other shape, which SplitWideHex cuts by its measured length. Inline, for the batch routine's loops.
+//   "C073A28C5436B8FA\n" -> C073A28C5436B8FA, "C073A28C5436B8F\n" -> nullopt, "0x73A28C5436B8FA\n" -> nullopt
+inline std::optional<std::uint64_t> SplitWideHexLine(std::string_view line) noexcept {
+  if (line.size() != 2 * kWordHexDigits + 1 || line[2 * kWordHexDigits] != '\n') return std::nullopt;
+  return bytes::SixteenHexDigits(line.data());
+}
 
 // The word read as two's complement: 80000000 -> -2147483648, FFFFFFFF -> -1.
 constexpr std::int32_t WordAsSigned(Word word) noexcept { return static_cast<std::int32_t>(word); }

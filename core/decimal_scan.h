@@ -1,6 +1,7 @@
 // The decimal scan: one pass over [white space][+|-]digits[.digits][(e|E|d|D)[+|-]digits] that finds
 // where the mantissa's digits stand, reads the first of them into one integer and reads the exponent.
-// Internal to core/; ParseDecimal (parse_decimal.cpp) decides what the digits are worth.
+// One body serves a text of known length and a line as a reader hands it out; they differ only in how
+// the end is found. Internal to core/; ParseDecimal (parse_decimal.cpp) decides what the digits are worth.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,6 @@ namespace quorvel::detail {
 
 // Up to 19 digits always fit in 64 bits.
 inline constexpr int kMaxExactDigits = 19;
-// Exponents saturate here: no text holds 10^17 digits, so a saturated exponent still puts the value
-// out of range whatever the mantissa, and every sum below stays far from overflow.
-inline constexpr std::int64_t kExponentLimit = 100'000'000'000'000'000;
 
 // Where the mantissa's digits stand in the text, and the exponent that follows them. Without a point
 // the fraction is empty and begins where the integer digits end.
@@ -65,19 +63,27 @@ struct ScannedDecimal {
   std::int64_t digit_count = 0;  // 0: no number (and no exponent read)
   bool negative = false;
 };
-ScannedDecimal ScanDecimal(std::string_view text) noexcept;
 
-// The scan of a line: a text whose last byte is a line feed, with at least kLinePadding readable
-// bytes after it. Every run of digits ends at the line feed at the latest, so no run is checked
-// against the end, and only what the short way of the parse needs is kept.
+// How a scan finds the end of its text; `end` is the text's.
+//   TextEnd: a text of known length, its every byte checked against the end.
+//   LineEnd: a line as a reader hands it out, whose last byte is a line feed with at least
+//            kLinePadding readable bytes after it. Every run of digits ends at the line feed at the
+//            latest, so no run is checked against the end (only white space, which a line feed is).
 inline constexpr std::size_t kLinePadding = 8;
-struct ScannedLine {
-  std::uint64_t w = 0;            // as ScannedDecimal's
-  std::int64_t q = 0;             // the exponent less the fraction's digits: the value is w x 10^q
-  std::int64_t digit_count = 0;   // 0: no number (and nothing else read)
-  bool negative = false;
-  bool long_mantissa = false;     // more than kMaxExactDigits significant digits: w is not exact
+struct TextEnd {
+  static constexpr bool At(const char* p, const char* end) noexcept { return p == end; }
+  static constexpr bool EightFrom(const char* p, const char* end) noexcept { return end - p >= 8; }
 };
-ScannedLine ScanDecimalLine(std::string_view line) noexcept;
+struct LineEnd {
+  static constexpr bool At(const char*, const char*) noexcept { return false; }
+  static constexpr bool EightFrom(const char*, const char*) noexcept { return true; }
+};
+
+// Exponents saturate at bytes::kExponentLimit (bytes/powers_of_ten.h). Without a number the digit
+// count is 0 and nothing else is read.
+template <typename End>
+ScannedDecimal ScanDecimal(std::string_view text) noexcept;
+extern template ScannedDecimal ScanDecimal<TextEnd>(std::string_view text) noexcept;
+extern template ScannedDecimal ScanDecimal<LineEnd>(std::string_view text) noexcept;
 
 }  // namespace quorvel::detail

@@ -27,9 +27,10 @@
 #include <charconv>
 #include <cstring>
 
+#include "bytes/digit_writers.h"
+#include "bytes/powers_of_ten.h"
 #include "core/bit_patterns.h"
-#include "core/byte_scans.h"
-#include "core/number_text.h"
+#include "core/fixed_scientific.h"
 #include "core/powers_of_ten.h"
 
 namespace quorvel {
@@ -39,8 +40,8 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
 constexpr int kSignificantDigits = Binary64Decimal::significant_digits;
-constexpr u64 kLowest17 = detail::kPowersOfTen[kSignificantDigits - 1];
-constexpr u64 kBeyond17 = detail::kPowersOfTen[kSignificantDigits];
+constexpr u64 kLowest17 = bytes::kPowersOfTen[kSignificantDigits - 1];
+constexpr u64 kBeyond17 = bytes::kPowersOfTen[kSignificantDigits];
 
 // Fraction values F, in units of 2^-64, where the exact expansion decides.
 constexpr u64 kHalf = u64{1} << 63;
@@ -76,7 +77,7 @@ Decimal17 Decimal17FromExact(double value) {
 void WriteSeventeenDigits(std::uint64_t value, char* out) noexcept {
   const std::uint64_t high = value / 100000000;  // 9 digits
   out[0] = static_cast<char>('0' + high / 100000000);
-  detail::StoreSixteenDigits(out + 1, static_cast<std::uint32_t>(high % 100000000),
+  bytes::StoreSixteenDigits(out + 1, static_cast<std::uint32_t>(high % 100000000),
                              static_cast<std::uint32_t>(value % 100000000));
 }
 

@@ -1,5 +1,7 @@
 // The fixed-point and scientific printers (%1.Nf and %.NE with the program's own forms), and the
 // rounding of digit texts they share with the digit generator.
+#include "core/fixed_scientific.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -9,11 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "bytes/digit_writers.h"
+#include "bytes/powers_of_ten.h"
 #include "core/bit_patterns.h"
-#include "core/byte_scans.h"
 #include "core/digit_string.h"
-#include "core/number_text.h"
-#include "core/powers_of_ten.h"
 
 namespace quorvel {
 
@@ -42,8 +43,8 @@ namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
-using detail::kPowersOfTen;
-using detail::WriteUnsigned;
+using bytes::kPowersOfTen;
+using bytes::WriteUnsigned;
 
 constexpr int kSignificantDigits = Binary64Decimal::significant_digits;
 
@@ -202,7 +203,7 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
       ++k;
       u_length = places + 1;
     } else {
-      detail::StoreSixteenDigits(u + places - kSixteen, static_cast<std::uint32_t>(kept / 100000000),
+      bytes::StoreSixteenDigits(u + places - kSixteen, static_cast<std::uint32_t>(kept / 100000000),
                                  static_cast<std::uint32_t>(kept % 100000000));
       u_length = places;
     }

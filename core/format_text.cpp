@@ -1,4 +1,6 @@
 // The printf-style engine FormatText, with the program's own number forms.
+#include "core/format_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -6,14 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_scans.h"
-#include "core/number_text.h"
+#include "bytes/byte_classes.h"
+#include "bytes/digit_writers.h"
+#include "core/fixed_scientific.h"
 
 namespace quorvel {
 namespace {
 
-using detail::IsDigit;
-using detail::WriteUnsigned;
+using bytes::IsDigit;
+using bytes::WriteUnsigned;
 
 
 struct Conversion {

@@ -1,12 +1,12 @@
 // The hex printers: the digits of a word or of a double's pattern, eight or sixteen of them.
+#include "core/hex_print.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <cstdint>
 #include <cstring>
-
-#include "core/number_text.h"
 
 namespace quorvel {
 namespace {

@@ -1,8 +1,11 @@
-// ParseDecimal: the decimal scan, then the cheapest step that decides the nearest double. Steps:
+// ParseDecimal and ParseDecimalLine: the decimal scan, then the cheapest step that decides the nearest
+// double. Steps:
 //   1. the scan (decimal_scan.cpp) reads the mantissa's first digits into w and the exponent;
 //   2. the value is w x 10^q exactly when there are at most 19 significant digits;
 //   3. one IEEE operation on exact operands, or the 128-bit product (nearest_double.cpp), decides;
 //   4. otherwise the exact conversion (exact_decimal.cpp).
+#include "core/parse_decimal.h"
+
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -14,7 +17,6 @@
 #include "core/decimal_scan.h"
 #include "core/exact_decimal.h"
 #include "core/nearest_double.h"
-#include "core/number_text.h"
 #include "core/powers_of_ten.h"
 
 namespace quorvel {
@@ -62,11 +64,11 @@ TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noex
 // The long way, out of line: the text is scanned once more for where its digits stand, so that the
 // short way keeps what it needs of the scan in registers.
 [[gnu::noinline]] TracedDecimal ParseLongMantissa(std::string_view text) noexcept {
-  const detail::ScannedDecimal scanned = detail::ScanDecimal(text);
+  const detail::ScannedDecimal scanned = detail::ScanDecimal<detail::TextEnd>(text);
   return ParseLongMantissa(scanned.digits, scanned.negative);
 }
 [[gnu::noinline]] TracedDecimal ParseExactly(std::string_view text) noexcept {
-  const detail::ScannedDecimal scanned = detail::ScanDecimal(text);
+  const detail::ScannedDecimal scanned = detail::ScanDecimal<detail::TextEnd>(text);
   return {Signed(detail::ExactBits(scanned.digits), scanned.negative), DecimalPath::kExact};
 }
 
@@ -96,11 +98,11 @@ TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noex
   return ParseExactly(text);
 }
 
-}  // namespace
-
-TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
+// Steps 1 to 4 for a text whose end `End` finds (decimal_scan.h).
+template <typename End>
+[[gnu::always_inline]] inline TracedDecimal ParseTraced(std::string_view text) noexcept {
   // Step 1, one pass over the number.
-  const detail::ScannedDecimal scanned = detail::ScanDecimal(text);
+  const detail::ScannedDecimal scanned = detail::ScanDecimal<End>(text);
   const DecimalDigits& digits = scanned.digits;
   if (scanned.digit_count == 0) return {0.0, DecimalPath::kNoNumber};  // +0, even after '-'
   // Leading zeros add nothing to w: only more than 19 digits from the first non-zero one on need the
@@ -112,12 +114,11 @@ TracedDecimal ParseDecimalTraced(std::string_view text) noexcept {
   return ParseShortMantissa(scanned.w, q, scanned.negative, text);
 }
 
-TracedDecimal ParseDecimalLineTraced(std::string_view line) noexcept {
-  const detail::ScannedLine scanned = detail::ScanDecimalLine(line);
-  if (scanned.digit_count == 0) return {0.0, DecimalPath::kNoNumber};
-  if (scanned.long_mantissa) return ParseLongMantissa(line);
-  return ParseShortMantissa(scanned.w, scanned.q, scanned.negative, line);
-}
+}  // namespace
+
+TracedDecimal ParseDecimalTraced(std::string_view text) noexcept { return ParseTraced<detail::TextEnd>(text); }
+
+TracedDecimal ParseDecimalLineTraced(std::string_view line) noexcept { return ParseTraced<detail::LineEnd>(line); }
 
 double ParseDecimal(std::string_view text) noexcept { return ParseDecimalTraced(text).value; }
 

@@ -1,6 +1,7 @@
 // Powers of ten: as 128-bit binary mantissas, the one table behind the fast digit generator
-// (digit_string.cpp) and the fast decimal parse (nearest_double.cpp); as 64-bit integers and as exact
-// doubles, for the digit scans and printers. Internal to core/.
+// (digit_string.cpp) and the fast decimal parse (nearest_double.cpp); as the smallest doubles at or
+// above them; and as exact doubles, for the parse's one-operation step. (As 64-bit integers they are
+// bytes::kPowersOfTen.) Internal to core/.
 //
 // Every table here is computed at compile time from exact big-integer arithmetic, so no run time
 // initialisation, no allocation and no guard.
@@ -52,17 +53,6 @@ inline std::uint64_t DecimalThreshold(int j) noexcept {
 // floor(t * log10(2)) for -1100 <= t <= 1100 (checked at compile time against the thresholds).
 constexpr int FloorLog10OfPowerOfTwo(int t) noexcept { return (t * 315653) >> 20; }
 
-// 10^0 .. 10^19, every power of ten that a 64-bit integer holds.
-inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> table{};
-  std::uint64_t power = 1;
-  for (auto& entry : table) {
-    entry = power;
-    power *= 10;  // wraps once, after the last entry
-  }
-  return table;
-}();
-
 // 10^0 .. 10^22 as doubles, all exact. Arithmetic on doubles rounds once, to nearest, with no wider
 // intermediate format on this target (FLT_EVAL_METHOD 0, checked where it is relied on).
 inline constexpr std::array<double, Binary64Decimal::max_exact_power + 1> kExactDoublePowers = [] {
@@ -74,6 +64,6 @@ inline constexpr std::array<double, Binary64Decimal::max_exact_power + 1> kExact
   }
   return table;
 }();
-static_assert(kExactDoublePowers[22] == 1e22 && kPowersOfTen[19] == 10'000'000'000'000'000'000u);
+static_assert(kExactDoublePowers[22] == 1e22);
 
 }  // namespace quorvel::detail

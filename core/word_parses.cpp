@@ -1,19 +1,19 @@
-// The 32-bit word parses: ParseHex32, ParseDec32 and ParseCount.
+// The 32-bit word parses: ParseHex32, ParseDec32 and ParseCount (ParseHex32Line is inline in the header).
+#include "core/word_parses.h"
+
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
-#include "core/byte_scans.h"
-#include "core/number_text.h"
+#include "bytes/byte_classes.h"
+#include "bytes/word_scans.h"
 
 namespace quorvel {
 namespace {
 
-using detail::EightHexDigits;
-using detail::HexDigitValue;
-using detail::IsDigit;
-using detail::SkipWhiteSpace;
+using bytes::HexDigitValue;
+using bytes::IsDigit;
+using bytes::SkipWhiteSpace;
 
 // Reads digits of `base` with the saturating rule shared by ParseHex32 and ParseDec32. Once the value
 // passes FFFFFFFF it stays there whatever digits follow, so the reading stops.
@@ -31,14 +31,6 @@ std::uint64_t ReadMoreDigits(const char* p, const char* end, std::uint64_t value
 template <unsigned kBase>
 Word ParseWord(std::string_view text) noexcept {
   const char* const end = text.data() + text.size();
-  if (kBase == 16 && text.size() >= 8) {
-    // The usual pattern: eight hex digits from the first byte on, so no blank, sign or prefix before.
-    std::uint64_t chunk;
-    std::memcpy(&chunk, text.data(), sizeof chunk);
-    if (const auto eight = EightHexDigits(chunk)) {
-      return static_cast<Word>(text.size() == 8 ? *eight : ReadMoreDigits<kBase>(text.data() + 8, end, *eight));
-    }
-  }
   const char* p = SkipWhiteSpace(text.data(), end);
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
@@ -46,13 +38,11 @@ Word ParseWord(std::string_view text) noexcept {
     p += 2;  // a hex digit must follow the prefix, or there is no number; either way the loop reads it
   }
   std::uint64_t value = 0;
-  if (kBase == 16 && end - p >= 8) {
+  if (kBase == 16 && end - p >= static_cast<std::ptrdiff_t>(kWordHexDigits)) {
     // Eight hex digits, the usual pattern, read at once.
-    std::uint64_t chunk;
-    std::memcpy(&chunk, p, sizeof chunk);
-    if (const auto eight = EightHexDigits(chunk)) {
+    if (const std::optional<Word> eight = bytes::EightHexDigits(bytes::LoadEight(p))) {
       value = *eight;
-      p += 8;
+      p += kWordHexDigits;
     }
   }
   const auto word = static_cast<Word>(ReadMoreDigits<kBase>(p, end, value));

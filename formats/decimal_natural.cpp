@@ -6,20 +6,20 @@
 #include <cassert>
 #include <cstring>
 
+#include "bytes/digit_writers.h"
+#include "bytes/powers_of_ten.h"
+
 namespace quorvel::formats {
 namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
+using bytes::kPowersOfTen;
 using detail::DivideByBase;
 
 constexpr int kLimbDigits = DecimalNatural::kLimbDigits;
 
-constexpr u64 kPowersOfTen[kLimbDigits + 1] = {
-    1ULL, 10ULL, 100ULL, 1'000ULL, 10'000ULL, 100'000ULL, 1'000'000ULL, 10'000'000ULL, 100'000'000ULL,
-    1'000'000'000ULL, 10'000'000'000ULL, 100'000'000'000ULL, 1'000'000'000'000ULL, 10'000'000'000'000ULL,
-    100'000'000'000'000ULL, 1'000'000'000'000'000ULL, 10'000'000'000'000'000ULL, 100'000'000'000'000'000ULL,
-    1'000'000'000'000'000'000ULL, 10'000'000'000'000'000'000ULL};
+static_assert(kLimbDigits < static_cast<int>(kPowersOfTen.size()));
 
 // Powers are kept at every kFiveStep-th (kTwoStep-th) exponent: the largest steps whose remainder
 // power, below the step, is one factor under 2^63 (5^27, 2^63), so a cached power and one pass over it
@@ -46,24 +46,6 @@ constexpr auto kPairs = [] {
 
 void WritePair(char* out, u64 x) { std::memcpy(out, &kPairs[static_cast<std::size_t>(2 * x)], 2); }
 
-// Eight digits of x < 10^8. On a little-endian machine all at once: the two halves of four digits in
-// 32-bit lanes, split into pairs in 16-bit lanes, then into digits in bytes, with divisions by
-// multiplication that are exact in their range (x / 100 = x 10486 >> 20 for x < 10^4, x / 10 =
-// x 103 >> 10 for x < 100) and products that stay inside their lanes.
-void WriteEight(char* out, u64 x) {
-  if constexpr (std::endian::native == std::endian::little) {
-    u64 v = x / 10'000 | (x % 10'000) << 32;
-    u64 t = (v * 10486) >> 20 & 0x0000'007F'0000'007FULL;
-    v = t | (v - 100 * t) << 16;
-    t = (v * 103) >> 10 & 0x000F'000F'000F'000FULL;
-    v = t | (v - 10 * t) << 8;
-    v |= 0x3030'3030'3030'3030ULL;
-    std::memcpy(out, &v, 8);
-  } else {
-    for (int i = 3; i >= 0; --i, x /= 100) WritePair(out + 2 * i, x % 100);
-  }
-}
-
 // All 19 digits of a limb, leading zeros included.
 void WriteLimb(char* out, u64 x) {
   const u64 top = x / 10'000'000'000'000'000ULL;  // below 1000
@@ -71,8 +53,8 @@ void WriteLimb(char* out, u64 x) {
   const u64 high = rest / 100'000'000;
   out[0] = static_cast<char>('0' + top / 100);
   WritePair(out + 1, top % 100);
-  WriteEight(out + 3, high);
-  WriteEight(out + 11, rest - high * 100'000'000);
+  bytes::WriteEightDigits(out + 3, static_cast<std::uint32_t>(high));
+  bytes::WriteEightDigits(out + 11, static_cast<std::uint32_t>(rest - high * 100'000'000));
 }
 
 int LimbDigitCount(u64 x) {

@@ -101,7 +101,7 @@ std::optional<DecimalInput> ParseDecimalInput(std::string_view text) {
     input.payload = t.substr(std::min(t.find_first_not_of('0'), t.size()));
     return input;
   }
-  DecimalRead read = ParseDecimal(text);
+  DecimalRead read = ParseStrictDecimal(text);
   if (!read) return std::nullopt;
   input.decimal = std::move(read.decimal);
   return input;

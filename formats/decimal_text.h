@@ -13,7 +13,7 @@
 
 namespace quorvel::formats {
 
-// A text for a decimal format: a decimal as ParseDecimal reads it (with its quantum), or a NaN with a
+// A text for a decimal format: a decimal as ParseStrictDecimal reads it (with its quantum), or a NaN with a
 // payload: [+-]nan[digits] or [+-]snan[digits] in any case, blanks or tabs around. Else nullopt.
 //   "1.50" -> 15 at exponent 0, quantum -2;  "-sNaN07" -> negative, signalling, payload "7"
 struct DecimalInput {

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 
+#include "bytes/byte_classes.h"
 #include "formats/big_natural.h"
 
 namespace quorvel::formats {
 namespace {
 
+using bytes::EqualIgnoringCase;
 using detail::LargestOrdinal;
 using detail::PatternAt;
 
@@ -28,12 +29,6 @@ constexpr NamedMode kModes[] = {
     {"toward-zero", "rtz", RoundingMode::kTowardZero},   {"up", "rtp", RoundingMode::kUp},
     {"down", "rtn", RoundingMode::kDown},
 };
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Does rounding a value of this sign away from zero give the result in `mode` for an inexact value?
 // (The nearest modes decide by the remainder instead.)

@@ -66,7 +66,7 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
     refusal.at = read.at;
     refusal.digits = read.digits;
     return refusal;
-  } else if (const DecimalRead decimal = ParseDecimal(text)) {
+  } else if (const DecimalRead decimal = ParseStrictDecimal(text)) {
     const std::optional<Rounded> rounded = Round(f, *decimal, options.rounding, options.saturate);
     if (!rounded) {
       refusal.kind = Refusal::Kind::kNotRepresentable;

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
+
+#include "bytes/byte_classes.h"
 
 namespace quorvel::formats {
 namespace {
+
+using bytes::EqualIgnoringCase;
 
 constexpr int kMinExponentBits = 2;
 constexpr int kMaxExponentBits = 19;
@@ -40,12 +43,6 @@ constexpr NamedFormat kNamedFormats[] = {
 // IEEE-style eXmY under the names ML libraries give them.
 constexpr std::string_view kFloat8Prefix = "float8_";
 constexpr std::string_view kFloat8Ieee[] = {"e5m2", "e4m3", "e3m4"};
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // A decimal count without sign or leading zero, at most three digits; -1 otherwise.
 int SmallCount(std::string_view digits) {

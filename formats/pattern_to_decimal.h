@@ -25,7 +25,7 @@ void ValueDecimals(const Format& format, const Pattern& pattern, std::optional<D
 void ErrorDecimal(const Format& format, const Pattern& result, const Decimal& decimal, Decimal& error);
 
 // A decimal as explain prints it: [-]D[.DDD]e[-]N with every digit, or 0, -0, inf, -inf, nan, -nan.
-// ParseDecimal reads every such text back as the same Decimal.   {"15", 0} -> "1.5e0", {"", 0} -> "0"
+// ParseStrictDecimal reads every such text back as the same Decimal.   {"15", 0} -> "1.5e0", {"", 0} -> "0"
 void AppendDecimalText(std::string& out, const Decimal& decimal);
 std::string DecimalText(const Decimal& decimal);
 

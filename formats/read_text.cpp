@@ -2,26 +2,24 @@
 #include "formats/read_text.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "bytes/byte_classes.h"
+#include "bytes/powers_of_ten.h"
 #include "formats/big_natural.h"
 
 namespace quorvel::formats {
 namespace {
 
-// Exponents are held within this in Decimal::exponent: far past every format's range, far below
-// overflow of the sums made with them.
-constexpr std::int64_t kExponentHold = 100'000'000'000'000'000;  // 10^17
+using bytes::EqualIgnoringCase;
+using bytes::IsDigit;
+
+// Exponents are held within bytes::kExponentLimit (10^17) in Decimal::exponent: far past every
+// format's range, far below overflow of the sums made with them. Up to this many digits are read as
+// they stand.
 constexpr std::size_t kExponentDigitsHeld = 17;
+static_assert(bytes::kPowersOfTen[kExponentDigitsHeld] == bytes::kExponentLimit);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsWord(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
 
 // The signed decimal text of (written, a magnitude in digits with its sign) + offset, exactly.
 std::string ExactSum(bool written_negative, std::string_view written, std::int64_t offset) {
@@ -48,16 +46,9 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
-DecimalRead ParseDecimal(std::string_view text) {
+DecimalRead ParseStrictDecimal(std::string_view text) {
   const std::string_view trimmed = Trimmed(text);
   const auto skipped = static_cast<std::size_t>(trimmed.data() - text.data());  // `at` counts from `text`
   text = trimmed;
@@ -74,11 +65,11 @@ DecimalRead ParseDecimal(std::string_view text) {
     text.remove_prefix(1);
     sign = 1;
   }
-  if (IsWord(text, "inf") || IsWord(text, "infinity")) {
+  if (EqualIgnoringCase(text, "inf") || EqualIgnoringCase(text, "infinity")) {
     d.kind = Decimal::Kind::kInfinity;
     return read;
   }
-  if (IsWord(text, "nan")) {
+  if (EqualIgnoringCase(text, "nan")) {
     d.kind = Decimal::Kind::kNaN;
     return read;
   }
@@ -112,13 +103,13 @@ DecimalRead ParseDecimal(std::string_view text) {
   const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
   const std::string_view exponent_digits = written.substr(exponent_first);
   const bool exponent_held = exponent_digits.size() <= kExponentDigitsHeld;
-  std::int64_t exponent_value = exponent_negative ? -kExponentHold : kExponentHold;
+  std::int64_t exponent_value = exponent_negative ? -bytes::kExponentLimit : bytes::kExponentLimit;
   if (exponent_held) {
     exponent_value = 0;
     for (const char c : exponent_digits) exponent_value = exponent_value * 10 + (c - '0');
     if (exponent_negative) exponent_value = -exponent_value;
   }
-  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -kExponentHold, kExponentHold);
+  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -bytes::kExponentLimit, bytes::kExponentLimit);
 
   // Step 4: the significant digits and the exponent of the first of them.
   std::string all(integer);
@@ -137,9 +128,9 @@ DecimalRead ParseDecimal(std::string_view text) {
     d.exponent_text = std::to_string(d.exponent);
   } else {
     d.exponent_text = ExactSum(exponent_negative, exponent_digits, offset);
-    d.exponent = exponent_negative ? -kExponentHold : kExponentHold;
+    d.exponent = exponent_negative ? -bytes::kExponentLimit : bytes::kExponentLimit;
   }
-  d.exponent = std::clamp(d.exponent, -kExponentHold, kExponentHold);
+  d.exponent = std::clamp(d.exponent, -bytes::kExponentLimit, bytes::kExponentLimit);
   return read;
 }
 
@@ -155,7 +146,7 @@ PatternRead ParsePattern(std::string_view text, std::optional<Format> format, By
   for (std::size_t i = 2; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '_') continue;
-    const int nibble = HexValue(c);
+    const int nibble = bytes::HexDigitValue(c);
     if (nibble < 0) {
       read.error = PatternError::kNotAHexDigit;
       read.at = i;

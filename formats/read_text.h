@@ -12,8 +12,10 @@
 
 namespace quorvel::formats {
 
-// A decimal text: optional blanks/tabs around [+-]digits[.[digits]] or [+-].digits with an optional
-// e/E exponent ([+-]digits, of any size), or [+-]inf, [+-]infinity, [+-]nan in any case.
+// explain's decimal reader, with its strict grammar: the whole text is the number, optional blanks/tabs
+// around [+-]digits[.[digits]] or [+-].digits with an optional e/E exponent ([+-]digits, of any size),
+// or [+-]inf, [+-]infinity, [+-]nan in any case. (The dialog reads decimals by a loose grammar of its
+// own: ParseDecimal in core/parse_decimal.h.)
 //   " -0.00120e+3 " -> {number, negative, "12", -3 + 3 = 0}: -1.2e0;  "5." -> {number, "5", 0}
 struct Decimal {
   enum class Kind { kNumber, kInfinity, kNaN };
@@ -45,12 +47,12 @@ struct DecimalRead {
   const Decimal& operator*() const { return decimal; }
   const Decimal* operator->() const { return &decimal; }
 };
-DecimalRead ParseDecimal(std::string_view text);
+DecimalRead ParseStrictDecimal(std::string_view text);
 
 // A pattern text: 0x or 0X, then hex digits and '_' (ignored): the format's hex_digits() of them, with
 // the bits above its width 0, or when `format` is nullopt a count that FormatOfHexDigits knows; the
 // bytes in `order`. Requires IsDefined(order, format) for a given format. Returns the format and the
-// pattern (as ABCD).   ("0x6", e2m1fn) -> 6 (the value 4); ("0x1E", e2m1fn) -> refused: a fifth bit
+// pattern (as ABCD).   ("0x6", e2m1fn) -> 6 (the value 4); ("0x4F", e3m2fn) -> refused: a seventh bit
 struct PatternText {
   Format format;
   Pattern pattern = 0;
@@ -61,7 +63,7 @@ enum class PatternError {
   kNoPrefix,        // no 0x or 0X first:  "3F80", " 0x3F80"
   kNotAHexDigit,    // a byte that is neither a hex digit nor '_':  "0x3G80", "0x3F80 "
   kDigitCount,      // not the format's count of digits; without a format, a count no format has
-  kBitsAboveWidth,  // a bit set above the format's width:  ("0x1E", e2m1fn)
+  kBitsAboveWidth,  // a bit set above the format's width:  ("0x4F", e3m2fn)
 };
 // The pattern, or why the text is none.   ("0x3F80", binary32) -> {kDigitCount, digits 4}
 struct PatternRead {

@@ -1,5 +1,6 @@
 #include "inspector/inspection.h"
 
+#include "bytes/byte_classes.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"

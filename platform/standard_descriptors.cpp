@@ -12,9 +12,22 @@ void GuardStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // open() returns the lowest free descriptor, which is `fd` itself.
-    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    const int opened = ::open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
     if (opened != fd) std::_Exit(1);  // no /dev/null: nothing can be reported anywhere
   }
+}
+
+bool StandardOutputTakesWrites() {
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+bool DiscardStandardOutput() {
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return false;
+  const bool moved = ::dup2(null, STDOUT_FILENO) == STDOUT_FILENO;
+  ::close(null);
+  return moved;
 }
 
 }  // namespace quorvel::platform

@@ -3,9 +3,21 @@
 
 namespace quorvel::platform {
 
-// Opens descriptors 0, 1 and 2 on /dev/null where they are closed at start, as if redirected there.
-// Otherwise the first file the program opens would take descriptor 1, and whatever is meant for
-// standard output (the batch routine's lines) would land inside that file. Call first thing in main.
+// Opens descriptors 0, 1 and 2 on /dev/null where they are closed at start. Otherwise the first file
+// the program opens would take descriptor 1, and whatever is meant for standard output (the batch
+// routine's lines) would land inside that file. Standard input and standard output are opened for
+// reading: a read gives the end of the input, and every write to standard output fails with EBADF as
+// on the closed descriptor, so that output meant for it is a write error rather than lost without a
+// word. Standard error is opened for writing: what is said there is lost, and the work goes on.
+// Call first thing in main.
 void GuardStandardDescriptors();
+
+// Whether descriptor 1 takes writes: false where it was closed at start (see above) or is open for
+// reading only.
+bool StandardOutputTakesWrites();
+
+// Opens descriptor 1 anew on /dev/null for writing, for a caller whose standard output takes no
+// writes but that only says there what nobody need read. False when /dev/null cannot be opened.
+bool DiscardStandardOutput();
 
 }  // namespace quorvel::platform

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/byte_scans.h"
+#include "bytes/word_scans.h"
 
 namespace quorvel::platform {
 namespace {
@@ -17,13 +17,11 @@ namespace {
 constexpr std::size_t kReadBlockSize = std::size_t{1} << 16;
 constexpr char kEndOfText = 0x1A;
 
-// Device and inode: a file however its paths spell it (links, "./", "..").
-bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-// The same-file refusal's test: only a regular file can be emptied or grown under its own reader; a
-// terminal or a pipe read and written at once loses nothing.
-bool OneRegularFile(const struct stat& a, const struct stat& b) { return S_ISREG(a.st_mode) && OneFile(a, b); }
-
 }  // namespace
+
+bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool OneRegularFile(const struct stat& a, const struct stat& b) { return S_ISREG(a.st_mode) && OneFile(a, b); }
 
 bool IsSameFile(const char* a, const char* b) {
   struct stat first, second;
@@ -132,7 +130,7 @@ std::string_view TextFileReader::NextLine(std::size_t limit) {
   if (quick_end_ >= begin_ + limit + 32) {
     const char* const from = Text() + begin_;
     for (std::size_t i = 0; i < limit; i += 32) {
-      const std::size_t line_feed = i + detail::FirstOfThirtyTwo(from + i, '\n');
+      const std::size_t line_feed = i + bytes::FirstOfThirtyTwo(from + i, '\n');
       if (line_feed == i + 32) continue;
       if (line_feed >= limit) break;
       begin_ += line_feed + 1;

@@ -6,6 +6,7 @@
 // is kept (as an errno value) and reported, never taken for the end of the input or for success.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -170,6 +171,13 @@ class TextFileWriter {
   std::size_t open_room_ = kBlockSize + 1;
   std::uint64_t written_ = 0;
 };
+
+// Whether two status records (from stat or fstat) are one file: the same device and the same inode,
+// however its paths spell it (links, "./", ".."). Inode numbers repeat from one file system to the next.
+bool OneFile(const struct stat& a, const struct stat& b);
+// The same, and a regular file: the test of the same-file refusal. Only a regular file can be emptied
+// or grown under its own reader; a terminal or a pipe read and written at once loses nothing.
+bool OneRegularFile(const struct stat& a, const struct stat& b);
 
 // True when both paths name one and the same existing regular file (device and inode), however each
 // path spells it: the test the batch run refuses an output by, for a caller that asks before it.

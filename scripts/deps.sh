@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs that are missing. Sourced or run by the other scripts.
-# Usage: deps.sh [--check] [--build | --web] [extra package ...]
+# Usage: deps.sh [--check] [--build | --run | --web] [extra package ...]
 #   --check: installs nothing; exits 1 when a package is missing.
 #   --build: only what configuring and compiling need (the test command installs the rest while it
 #   builds, and waits for it before the tests).
+#   --run: what configuring, compiling and running the programs need: --build's, and the dialog's
+#   face and Qt's translations (the run command).
 #   --web: only what building and serving the page in web/ needs (scripts/web.sh).
 set -euo pipefail
 
@@ -17,17 +19,19 @@ web_packages=(
   clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32   # formats/ compiled to WebAssembly for the page
   python3                                                         # its local server
 )
+run_packages=(
+  qt6-translations-l10n              # Qt's own pickers and questions in Chinese
+  fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
+)
 test_packages=(
   "${web_packages[@]}"
   chromium                           # the page's tests, driven by playwright-core from npm
   llvm-19-dev                        # APFloat, the second reference of explain (one test program)
   libintelrdfpmath-dev               # Intel's decimal library, a reference of the decimal formats
   libpython3.11-testsuite            # the General Decimal Arithmetic test files (decTest), another
-  qt6-translations-l10n              # Qt's own pickers and questions in Chinese
   xvfb xauth                         # running the dialog without a screen
   openbox xdotool x11-utils          # a window manager, real X input and xmessage (its probe) for the focus tests
   xclip                              # the clipboard the Inspector's test under X reads
-  fonts-arphic-uming                 # a Song/Ming face for the Chinese texts
   fonts-dejavu-core                  # a proportional face for the tests of the dialog units
   dpkg-dev desktop-file-utils        # the Debian package and its test
   lintian appstream                  # Debian's package checker, the software-centre metadata check
@@ -39,14 +43,12 @@ if [[ "${1:-}" == --check ]]; then
   shift
 fi
 packages=("${build_packages[@]}")
-if [[ "${1:-}" == --build ]]; then
-  shift
-elif [[ "${1:-}" == --web ]]; then
-  shift
-  packages=("${web_packages[@]}")
-else
-  packages+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --build) shift ;;
+  --run) shift; packages+=("${run_packages[@]}") ;;
+  --web) shift; packages=("${web_packages[@]}") ;;
+  *) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+esac
 packages+=("$@")
 
 missing=()

@@ -1045,10 +1045,9 @@ TEST_F(BatchTest, LongFloatToHexRunsStopWhereALineAtATimeWould) {
   }
 }
 
-// Lines of hex patterns go in two stages too while they have their usual shape (the pattern's digits
-// and a line feed), and a line at a time from the first that has not. Either way a run writes the
-// same: an input whose first line has another shape, converted a line at a time throughout, is the
-// measure of the rest.
+// Long runs of hex patterns go to the second thread in batches, lines of the usual shape (the
+// pattern's digits and a line feed) and lines of any other alike, and write what a line at a time
+// writes: the same input on one processor is the measure.
 TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
   constexpr int kLines = 3 * 4096 + 100;
   const struct {
@@ -1077,18 +1076,22 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
       with[static_cast<std::size_t>(number - 1)] = std::move(by);
       return joined(with);
     };
-    // What a line at a time makes of `text`: the run of "0\n" + text, less its first line.
+    // What a line at a time makes of `text`.
     const auto line_at_a_time = [&](const std::string& text) {
-      WriteBytes(in(), "0\n" + text);
+      OneProcessor held;
+      WriteBytes(in(), text);
       Recorder recorder;
-      BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
-      std::string written = Output();
-      written.erase(0, written.find('\n') + 1);
-      --got.lines_converted;
-      got.output_bytes = written.size();
-      return std::pair{got, written};
+      const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+      return std::pair{got, Output()};
     };
     std::string odd_line = std::string(static_cast<std::size_t>(m.digits + 1), '1') + "\n";  // one digit too many
+    // Every line with blanks after its pattern, 64 bytes in all: tokens too long to go in a batch's
+    // line (in double precision, too long for the layout).
+    std::vector<std::string> padded = lines;
+    for (std::string& line : padded) line.insert(line.size() - 1, 64 - line.size(), ' ');
+    // Every seventh line one digit short.
+    std::vector<std::string> mixed = lines;
+    for (std::size_t i = 6; i < mixed.size(); i += 7) mixed[i].erase(0, 1);
     const struct {
       const char* what;
       std::string input;
@@ -1099,6 +1102,8 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
         {"an over-long line in the third batch", replaced(9000, odd_line)},
         {"a last line without its line feed", joined(lines) + "ABC"},
         {"a refused line at a batch's last line", replaced(8192, ";\n")},
+        {"long tokens, many batches' worth", joined(padded)},
+        {"every seventh line of another shape", joined(mixed)},
     };
     for (const auto& c : cases) {
       const auto [expected, expected_text] = line_at_a_time(c.input);
@@ -1112,6 +1117,28 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
       EXPECT_EQ(recorder.lines.size(), expected.lines_converted + (got.status == BatchStatus::kDone ? 0 : 1) -
                                            (got.status == BatchStatus::kRefusedLine ? 1 : 0))
           << c.what;
+    }
+    // A disk that fills up within the second block written: the same count of converted lines, and the
+    // same bytes kept, whichever way the lines went. (In double precision the long tokens stop the run
+    // at its first line.)
+    std::vector<std::string> failing_inputs = {joined(mixed)};
+    if (m.direction == BatchDirection::kSingleHexToFloat) failing_inputs.push_back(joined(padded));
+    for (const std::string& text : failing_inputs) {
+      const std::size_t kept = platform::TextFileWriter::kBlockSize + 1000;
+      const auto failing_run = [&] {
+        FailingCalls failing(FailingCalls::Side::kWrite, kept, ENOSPC);
+        return line_at_a_time(text);
+      };
+      const auto expected = failing_run();
+      ASSERT_EQ(expected.first.status, BatchStatus::kWriteFailed);
+      WriteBytes(in(), text);
+      FailingCalls failing(FailingCalls::Side::kWrite, kept, ENOSPC);
+      Recorder recorder;
+      const BatchOutcome got = RunBatchJob({m.direction, input.c_str(), output.c_str(), 9}, recorder);
+      EXPECT_EQ(got.status, expected.first.status);
+      EXPECT_EQ(got.lines_converted, expected.first.lines_converted);
+      EXPECT_EQ(got.output_bytes, expected.first.output_bytes);
+      EXPECT_TRUE(Output() == expected.second);
     }
 
     // Stops on either side of a batch's edge, on two threads and on one.
@@ -1159,6 +1186,118 @@ TEST_F(BatchTest, LongHexRunsGiveWhatALineAtATimeGives) {
         if (converted < kLines) {
           EXPECT_GT(first_lines(converted).size(), 2 * (platform::TextFileWriter::kBlockSize - 2048));
         }
+      }
+    }
+  }
+}
+
+// A write that fails in the writer's first block, the block's last line being the last of a batch, the
+// one before it or the one after: on two threads the run stops where a line at a time stops, with the
+// same status, count of converted lines, output and diagnostics. (Only the progress may run ahead.) The
+// lines are powers of ten, made longer from the first line on until the block ends where it should;
+// where it ends is found by runs that fail at the first write.
+TEST_F(BatchTest, WriteFailuresAtABatchEdgeStopWhereALineAtATimeStops) {
+  constexpr int kBatch = 4096;
+  constexpr int kLines = 3 * kBatch;
+  const struct {
+    Mode mode;
+    BatchDirection direction;
+    const char* count;  // short enough lines that the first block holds more than a batch of them
+    int most_digits;    // the largest exponent whose power of ten the layout holds exactly
+    std::string (*line)(int exponent);  // the input line of 10^exponent
+  } modes[] = {
+      {kFloatToHex, BatchDirection::kFloatToHex, "20", 14, [](int e) { return "1e" + std::to_string(e) + "\n"; }},
+      {kSingleHex, BatchDirection::kSingleHexToFloat, "40", 10,
+       [](int e) {
+         char hex[16];
+         std::snprintf(hex, sizeof hex, "%08X\n", std::bit_cast<std::uint32_t>(std::stof("1e" + std::to_string(e))));
+         return std::string(hex);
+       }},
+      {kDoubleHex, BatchDirection::kDoubleHexToFloat, "9", 22,
+       [](int e) {
+         char hex[24];
+         std::snprintf(hex, sizeof hex, "%016llX\n",
+                       static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(std::stod("1e" + std::to_string(e)))));
+         return std::string(hex);
+       }},
+  };
+  const std::string input = in().string(), output = out().string();
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode.precision + std::string(m.direction == BatchDirection::kFloatToHex ? " float" : " hex"));
+    // kLines lines of 1, the first ones made `extra` digits longer in all, most_digits at most each.
+    const auto lengthened = [&](int extra) {
+      std::string text;
+      for (int i = 0; i < kLines; ++i) {
+        const int digits = std::min(extra, m.most_digits);
+        extra -= digits;
+        text += m.line(digits);
+      }
+      return text;
+    };
+    const auto run = [&](const std::string& text, std::size_t budget) {
+      WriteBytes(in(), text);
+      FailingCalls failing(FailingCalls::Side::kWrite, budget, ENOSPC);
+      Recorder recorder;
+      const BatchOutcome got = RunBatchJob(
+          {m.direction, input.c_str(), output.c_str(), static_cast<Count>(std::stoi(m.count))}, recorder);
+      return std::pair{got, Output()};
+    };
+    // The fewest extra digits that end the first block at line `last` or before.
+    const auto ending_at = [&](int last) {
+      OneProcessor held;
+      int low = 0, high = m.most_digits * (kBatch - 2);
+      EXPECT_LE(run(lengthened(high), 0).first.lines_converted, std::uint64_t(last));
+      while (low < high) {
+        const int mid = (low + high) / 2;
+        if (run(lengthened(mid), 0).first.lines_converted <= std::uint64_t(last)) {
+          high = mid;
+        } else {
+          low = mid + 1;
+        }
+      }
+      return lengthened(low);
+    };
+    for (const int last : {kBatch - 1, kBatch, kBatch + 1}) {
+      const std::string text = ending_at(last);
+      for (const std::size_t budget : {std::size_t{0}, std::size_t{1000}}) {
+        SCOPED_TRACE(std::to_string(last) + " lines in the block, " + std::to_string(budget) + " bytes written");
+        std::pair<BatchOutcome, std::string> alone, two;
+        Outcome said_alone, said_two;
+        {
+          OneProcessor held;
+          alone = run(text, budget);
+          FailingCalls failing(FailingCalls::Side::kWrite, budget, ENOSPC);
+          said_alone = RunWith({kProgram, m.mode.direction, input, output, m.count, m.mode.precision});
+        }
+        two = run(text, budget);
+        {
+          FailingCalls failing(FailingCalls::Side::kWrite, budget, ENOSPC);
+          said_two = RunWith({kProgram, m.mode.direction, input, output, m.count, m.mode.precision});
+        }
+        ASSERT_EQ(alone.first.lines_converted, std::uint64_t(last)) << "the block ends where it was made to";
+        EXPECT_EQ(alone.first.status, BatchStatus::kWriteFailed);
+        EXPECT_EQ(alone.first.output_bytes, budget);
+        EXPECT_EQ(two.first.status, alone.first.status);
+        EXPECT_EQ(two.first.lines_converted, alone.first.lines_converted);
+        EXPECT_EQ(two.first.output_bytes, alone.first.output_bytes);
+        EXPECT_EQ(two.first.system_error, alone.first.system_error);
+        EXPECT_TRUE(two.second == alone.second);
+        // What is said, less the progress: the welcome line, the failure's line, the box.
+        const auto without_progress = [](const std::string& said) {
+          std::string kept;
+          for (std::size_t at = 0; at < said.size();) {
+            const std::size_t end = said.find('\n', at) + 1;
+            if (said.compare(at, 15, "read one line :") != 0) kept += said.substr(at, end - at);
+            at = end;
+          }
+          return kept;
+        };
+        EXPECT_TRUE(said_alone.stdout_text.ends_with(ReadLines(last + 1, last + 1) + "write output file failed\n"));
+        EXPECT_EQ(without_progress(said_two.stdout_text), without_progress(said_alone.stdout_text));
+        EXPECT_EQ(said_two.result, said_alone.result);
+        ASSERT_EQ(said_alone.boxes.size(), 1u);
+        ASSERT_EQ(said_two.boxes.size(), 1u);
+        EXPECT_EQ(said_two.boxes[0].text, said_alone.boxes[0].text);
       }
     }
   }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "batch/batch_conversion.h"
+#include "platform/processors.h"
 #include "platform/services.h"
 #include "tests/support/test_files.h"
 #include "tests/support/fake_services.h"
@@ -114,6 +115,30 @@ class Garbage : public ::testing::Test {
     return run;
   }
 
+  // What a run in a mode allocates, once the first has set up the routine's storage: as much for a
+  // file of three lines as for one, and as much for any file of more than 4096 bytes (which may hold
+  // more than a batch of lines, and goes to a second thread in batches where two processors are free)
+  // whatever its size. Only such a file makes the thread and its batches.
+  struct Baselines {
+    long short_file;
+    long long_file;
+    long For(const std::string& input) const { return input.size() > 4096 ? long_file : short_file; }
+  };
+  Baselines MeasureBaselines(const char* direction, const char* precision) {
+    Convert("1\n", direction, precision);
+    const Baselines baselines{Convert("1\n", direction, precision).allocations,
+                              Convert(std::string(4097, '\n'), direction, precision).allocations};
+    EXPECT_EQ(Convert("1\n2\n3\n", direction, precision).allocations, baselines.short_file);
+    EXPECT_EQ(Convert(std::string(4096, '\n'), direction, precision).allocations, baselines.short_file);
+    EXPECT_EQ(Convert(std::string(100'000, '\n'), direction, precision).allocations, baselines.long_file);
+    if (platform::ProcessorsAvailable() > 1) {
+      EXPECT_GT(baselines.long_file, baselines.short_file);
+    } else {
+      EXPECT_EQ(baselines.long_file, baselines.short_file);
+    }
+    return baselines;
+  }
+
   TempDir dir_;
   test::FakeServices services_;
   platform::ScopedServices installed_{services_};
@@ -145,16 +170,13 @@ TEST_F(Garbage, EveryLineReadGivesOneLineAndMemoryStaysFixed) {
     const char* precision;
   } modes[] = {{"0", "0"}, {"1", "0"}};
   for (const auto& mode : modes) {
-    // The first run sets up the routine's storage; from then on a run in this mode allocates the
-    // same whatever the file's size.
-    Convert("1\n", mode.direction, mode.precision);
-    const long baseline = Convert("1\n", mode.direction, mode.precision).allocations;
+    const Baselines baseline = MeasureBaselines(mode.direction, mode.precision);
     for (const auto& c : inputs) {
       const Run run = Convert(c.input, mode.direction, mode.precision);
       EXPECT_EQ(run.result, 0) << c.what;
       EXPECT_EQ(run.output_lines, ExpectedReads(c.input)) << c.what;
       EXPECT_LE(run.longest_output_line, 1680u) << c.what;
-      EXPECT_EQ(run.allocations, baseline) << c.what;
+      EXPECT_EQ(run.allocations, baseline.For(c.input)) << c.what;
     }
   }
   EXPECT_TRUE(services_.boxes.empty());
@@ -170,12 +192,11 @@ TEST_F(Garbage, DoublePrecisionConvertsShortTokensAndStopsAtLongOnes) {
     }
     input += token + "\n";
   }
-  Convert("1\n", "1", "1");
-  const long baseline = Convert("1\n", "1", "1").allocations;
+  const Baselines baseline = MeasureBaselines("1", "1");
   const Run run = Convert(input, "1", "1");
   EXPECT_EQ(run.result, 0);
   EXPECT_EQ(run.output_lines, 2000u);
-  EXPECT_EQ(run.allocations, baseline);
+  EXPECT_EQ(run.allocations, baseline.For(input));
 
   const Run stopped = Convert(input + std::string(17, 'A') + "\n" + input, "1", "1");
   EXPECT_EQ(stopped.result, 1);

@@ -404,5 +404,36 @@ TEST(TextFileReader, OpensFilesDevicesAndNamedPipesButNotFoldersOrSockets) {
   ::close(sock);
 }
 
+// The same-file test on status records: a real file's, and copies of it that differ in one field.
+// Inode numbers repeat from one file system to the next, so the same inode on another device is
+// another file.
+TEST(SameFile, DeviceAndInodeBothCount) {
+  TempDir dir;
+  WriteBytes(dir / "in.txt", "1\n");
+  struct stat file {};
+  ASSERT_EQ(::stat((dir / "in.txt").c_str(), &file), 0);
+  struct stat other_device = file, other_inode = file, pipe = file;
+  other_device.st_dev ^= 1;
+  other_inode.st_ino ^= 1;
+  pipe.st_mode = S_IFIFO | 0600;
+  const struct {
+    const char* what;
+    const struct stat& a;
+    const struct stat& b;
+    bool one_file;
+    bool one_regular_file;
+  } cases[] = {
+      {"itself", file, file, true, true},
+      {"the same inode on another device", file, other_device, false, false},
+      {"another inode on the same device", file, other_inode, false, false},
+      {"a pipe and itself", pipe, pipe, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OneFile(c.a, c.b), c.one_file) << c.what;
+    EXPECT_EQ(OneFile(c.b, c.a), c.one_file) << c.what;
+    EXPECT_EQ(OneRegularFile(c.a, c.b), c.one_regular_file) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::platform

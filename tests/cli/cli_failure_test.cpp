@@ -115,6 +115,13 @@ std::string Numbers(int count) {
 
 std::size_t LinesIn(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
+// The last line of `text`, with its line feed.
+std::string LastLine(const std::string& text) {
+  const std::size_t end = text.empty() ? 0 : text.size() - 1;
+  const std::size_t start = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1);
+}
+
 const std::string kWriteErrorFull = "quorvel-cli: write error: No space left on device\n";
 
 TEST_F(CliFailureTest, FullStandardOutputIsAWriteError) {
@@ -199,16 +206,39 @@ TEST_F(CliFailureTest, ALineThatDoesNotFitInMemoryIsAnError) {
 }
 #endif
 
-TEST_F(CliFailureTest, ClosedDescriptorsActAsDevNull) {
+TEST_F(CliFailureTest, AClosedStandardOutputTakesNoRows) {
   WriteBytes(Path("in.txt"), "1\n2\n");
   const std::string in = Path("in.txt").string(), out = Path("out.txt").string();
-  // The output file must not take descriptor 1: the progress lines would land inside the data.
+  // The output file must not take descriptor 1: the progress lines would land inside the data. Those
+  // lines are all that standard output would get, so they are lost and the run succeeds.
   const Ran batch = Run({.args = {"batch", "0", in, out, "9", "0"}, .out = Stdout::kClosed});
   EXPECT_EQ(batch.status, 0) << batch.err;
   EXPECT_EQ(ReadBytes(out),
             ";\t\t1.000000000;\t\t3ff0000000000000;\t\t3f800000;\r\n"
             ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n");
-  EXPECT_EQ(Run({.args = {"to-hex", "1"}, .out = Stdout::kClosed}).status, 0);
+
+  // Where the rows themselves go to standard output, every command says they could not be written.
+  const struct {
+    std::vector<std::string> args;
+    std::string err;  // the last line of standard error
+  } calls[] = {
+      {{"to-hex", "1"}, "quorvel-cli: write error: Bad file descriptor\n"},
+      {{"to-hex"}, "quorvel-cli: write error: Bad file descriptor\n"},
+      {{"code", "F2341234"}, "quorvel-cli: write error: Bad file descriptor\n"},
+      {{"explain", "--format", "e5m2", "--all", "--json"}, "quorvel-cli: write error: Bad file descriptor\n"},
+      {{"explain", "--format", "binary32"}, "quorvel-cli: write error: Bad file descriptor\n"},
+      {{"--help"}, "quorvel-cli: write error: Bad file descriptor\n"},
+      {{"batch", "0", in, "-", "9", "0"}, "quorvel-cli: 错误: 写入输出文件失败!!!\n"},
+      {{"batch", "1", "-", "-", "9", "0"}, "quorvel-cli: 错误: 写入输出文件失败!!!\n"},
+  };
+  for (const auto& c : calls) {
+    const Ran r = Run({.args = c.args, .stdin_path = in, .out = Stdout::kClosed});
+    const std::string what = c.args[0] + " " + c.args.back();
+    EXPECT_EQ(r.status, 1) << what;
+    EXPECT_EQ(LastLine(r.err), c.err) << what << ": " << r.err;
+  }
+  // Nothing to write, nothing lost.
+  EXPECT_EQ(Run({.args = {"to-hex"}, .out = Stdout::kClosed}).status, 0);
 }
 
 TEST_F(CliFailureTest, BatchExitStatusIsZeroOnlyForAWholeRun) {
@@ -222,6 +252,8 @@ TEST_F(CliFailureTest, BatchExitStatusIsZeroOnlyForAWholeRun) {
   } cases[] = {
       {"done", "1\n", {"0", "IN", "OUT", "9", "0"}, 0, ""},
       {"done after --", "1\n", {"--", "0", "IN", "OUT", "9", "0"}, 0, ""},
+      // Past the first slot every word is a slot: "--quiet" here is the count of decimals, 0.
+      {"an option's name as a slot", "1\n", {"0", "IN", "OUT", "--quiet", "0"}, 0, ""},
       {"';' first", ";\n", {"0", "IN", "OUT", "9", "0"}, 1, "quorvel-cli: 错误: 错误的格式或转换的输出格式!!!\n"},
       {"too long", "00000000000000001\n", {"1", "IN", "OUT", "9", "1"}, 1, "quorvel-cli: 错误: 双精度hex超过16字节!!!\n"},
       {"no input", "", {"0", "missing.txt", "OUT", "9", "0"}, 1, "quorvel-cli: 错误: 打开输入文件失败!!!\n"},

@@ -409,6 +409,30 @@ TEST(CliExplain, RefusedTexts) {
   const Result control = RunCli({"explain", "1\t\x01\x1B[2J\\\x7F"});
   EXPECT_EQ(control.status, 1);
   EXPECT_EQ(control.err, "quorvel-cli: not a number or pattern: 1\\t\\x01\\x1B[2J\\\\\\x7F\n");
+  // Each byte of invalid UTF-8 echoed as \xNN too, so that a terminal shows what was read; valid
+  // UTF-8 as it is.
+  const struct {
+    const char* what;
+    std::string text;
+    std::string echoed;
+  } kUtf8[] = {
+      {"two bytes that never occur", "\xFF\xFE", "\\xFF\\xFE"},
+      {"a stray continuation byte", "1\x80", "1\\x80"},
+      {"an overlong form", "\xC0\xAF\xE0\x80\x80", "\\xC0\\xAF\\xE0\\x80\\x80"},
+      {"a UTF-16 surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"truncated before a digit", "\xE2\x82" "1", "\\xE2\\x82" "1"},
+      {"truncated at the end", "1\xF0\x9F\x98", "1\\xF0\\x9F\\x98"},
+      {"valid", "\xC3\xA9\xE2\x82\xAC\xED\x9F\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF",
+       "\xC3\xA9\xE2\x82\xAC\xED\x9F\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : kUtf8) {
+    const Result r = RunCli({"explain", c.text});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.err, "quorvel-cli: not a number or pattern: " + c.echoed + "\n") << c.what;
+  }
+  const Result from_line = RunCli({"explain"}, "\xFF\xFE\n");
+  EXPECT_EQ(from_line.err, "quorvel-cli: line 1: not a number or pattern: \\xFF\\xFE\n");
   // nan into a format without NaN.
   const Result no_nan = RunCli({"explain", "--format", "float4_e2m1fn", "nan"});
   EXPECT_EQ(no_nan.status, 1);
@@ -571,6 +595,33 @@ TEST(CliExplain, Json) {
   EXPECT_TRUE(lines[0][0].starts_with("{\"format\": \"e2m1fn\", \"input\": \"\\t1\", \"pattern\": \"2\", ")) << lines[0][0];
   EXPECT_EQ(lines[1][0], "{\"input\": \"nan\", \"error\": \"not representable\"}");
   EXPECT_EQ(lines[2][0], "{\"input\": \"\\\"\\\\\\u0001\\uFFFD\xC3\xA9\", \"error\": \"not a number or pattern\"}");
+
+  // The bytes at the edges of what JSON and UTF-8 allow, a line each: the last control byte and DEL
+  // escaped; a surrogate, an overlong form and a code point past U+10FFFF invalid, each of their
+  // bytes one U+FFFD; the last code points before the surrogates and before the end kept.
+  const struct {
+    const char* what;
+    std::string line;
+    std::string input;  // as the JSON row holds it
+  } kEdges[] = {
+      {"0x1F", "\x1F", "\\u001F"},
+      {"DEL", "\x7F", "\\u007F"},
+      {"a UTF-16 surrogate", "\xED\xA0\x80", "\\uFFFD\\uFFFD\\uFFFD"},
+      {"an overlong form", "\xE0\x80\x80", "\\uFFFD\\uFFFD\\uFFFD"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\\uFFFD\\uFFFD\\uFFFD\\uFFFD"},
+      {"U+D7FF", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+      {"U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+  };
+  std::string input;
+  for (const auto& c : kEdges) input += c.line + "\n";
+  const Result edges = RunCli({"explain", "--json"}, input);
+  EXPECT_EQ(edges.status, 1);
+  std::istringstream edge_rows(edges.out);
+  for (const auto& c : kEdges) {
+    std::string row;
+    std::getline(edge_rows, row);
+    EXPECT_EQ(row, "{\"input\": \"" + c.input + "\", \"error\": \"not a number or pattern\"}") << c.what;
+  }
 }
 
 }  // namespace

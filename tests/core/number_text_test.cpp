@@ -303,6 +303,9 @@ TEST(ParseHex32, EightDigitsAtOnceStopWhereOneAtATimeWould) {
       {"1A2b3C4\x10", 0x1A2B3C4}, {"1A2b3C4\x19", 0x1A2B3C4}, {"1A2b3C4\x46", 0x1A2B3C4F},
       {"\x31\x11\x32\x33\x34\x35\x36\x37", 1}, {"12345\0" "67"s, 0x12345}, {"1234567 8", 0x1234567},
       {"123456789ABCDEF", 0xFFFFFFFF}, {"0000000012345678", 0x12345678}, {"-00000001", 0xFFFFFFFF},
+      // Eight digits after blanks, a sign or the prefix are read at once too.
+      {" \t-0x0000000123", 0xFFFFFEDD}, {"+0X89abcdef", 0x89ABCDEF}, {" 89abcdef0", 0xFFFFFFFF},
+      {"0x89abcdeG", 0x89ABCDE}, {"  0000000g", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseHex32(c.text), c.word) << '"' << c.text << '"';
 }

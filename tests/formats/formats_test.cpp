@@ -53,7 +53,7 @@ Rounded R(const Format& f, const Decimal& d, RoundingMode mode = RoundingMode::k
 }
 
 Decimal D(std::string_view text) {
-  const DecimalRead d = ParseDecimal(text);
+  const DecimalRead d = ParseStrictDecimal(text);
   EXPECT_TRUE(d) << text;
   return d.decimal;
 }
@@ -116,7 +116,7 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(error.digits, "1490116119384765625");
   EXPECT_EQ(error.exponent, -9);
 
-  const DecimalRead text_after = ParseDecimal("1.2.3"), no_exponent = ParseDecimal("1e+"), none = ParseDecimal(" -x");
+  const DecimalRead text_after = ParseStrictDecimal("1.2.3"), no_exponent = ParseStrictDecimal("1e+"), none = ParseStrictDecimal(" -x");
   EXPECT_EQ(text_after.error, DecimalError::kTextAfter);
   EXPECT_EQ(text_after.at, 3u);
   EXPECT_EQ(no_exponent.error, DecimalError::kNoExponentDigits);
@@ -738,7 +738,15 @@ TEST(Formats, RoundingModesAndTheEndsOfTheRange) {
       {kBinary32, "1e39", M::kUp, false, "7F800000", kOverflow},
       {kBinary32, "-1e39", M::kUp, false, "FF7FFFFF", kOverflow},
       {kBinary32, "-1e39", M::kDown, false, "FF800000", kOverflow},
+      {kBinary32, "1e39", M::kNearestAway, false, "7F800000", kOverflow},
+      // The largest value and a half unit in the last place: a tie, which both nearest modes round up.
+      {kBinary32, "-340282356779733661637539395458142568448", M::kNearestAway, false, "FF800000", kOverflow},
+      {kBinary32, "340282356779733661637539395458142568447", M::kNearestAway, false, "7F7FFFFF", kRounded},
+      // Saturation in every mode, an infinite input too.
       {kBinary32, "1e39", M::kNearestEven, true, "7F7FFFFF", kOverflow},
+      {kBinary32, "1e39", M::kUp, true, "7F7FFFFF", kOverflow},
+      {kBinary32, "-1e39", M::kDown, true, "FF7FFFFF", kOverflow},
+      {kBinary32, "inf", M::kUp, true, "7F7FFFFF", kOverflow},
       {kBinary32, "-inf", M::kNearestEven, true, "FF7FFFFF", kOverflow},
       {kBinary32, "inf", M::kTowardZero, false, "7F800000", kExact},
       {kBinary32, "1e-46", M::kUp, false, "00000001", kUnderflow},
@@ -757,6 +765,9 @@ TEST(Formats, RoundingModesAndTheEndsOfTheRange) {
       {kE4M3Fn, "-500", M::kDown, false, "FF", kOverflow},
       {kE4M3Fn, "500", M::kNearestEven, true, "7E", kOverflow},
       {kE4M3Fn, "464", M::kNearestEven, false, "7E", kRounded},  // a tie with 480, to 448's even significand
+      {kE4M3Fn, "464", M::kNearestAway, false, "7F", kOverflow},  // the same tie, away to 480: past the range
+      {kE4M3Fn, "464", M::kNearestAway, true, "7E", kOverflow},
+      {kE4M3Fn, "500", M::kUp, true, "7E", kOverflow},
       {kE4M3Fn, "464.001", M::kNearestEven, false, "7F", kOverflow},
       {kE4M3Fn, "inf", M::kNearestEven, false, "7F", kOverflow},
       {kE4M3Fn, "-inf", M::kTowardZero, true, "FE", kOverflow},

@@ -144,7 +144,7 @@ void CheckShortest(const Format& f, const Pattern& p) {
   if (*exact == "0" || *exact == "-0" || exact->find_first_of("in") != std::string::npos) return;
   const std::string where = FormatName(f) + " " + HexText(p, f) + " " + *exact + " -> " + *shortest;
   auto reads_back = [&](const std::string& text) {
-    const DecimalRead d = ParseDecimal(text);
+    const DecimalRead d = ParseStrictDecimal(text);
     const std::optional<Rounded> r = d ? Round(f, *d) : std::nullopt;
     if (!r || r->rounding == Rounding::kOverflow) return false;
     // The same value: an x87 pseudo-subnormal reads back as the normal of its value.
@@ -154,7 +154,7 @@ void CheckShortest(const Format& f, const Pattern& p) {
   ASSERT_TRUE(reads_back(*shortest)) << where;
 
   // Its digits and exponent: D.DDDeN as an integer of `count` digits times 10^low.
-  const Decimal s = *ParseDecimal(*shortest);
+  const Decimal s = *ParseStrictDecimal(*shortest);
   const auto count = static_cast<std::int64_t>(s.digits.size());
   const std::int64_t low = s.exponent - count + 1;
   const std::string sign = s.negative ? "-" : "";
@@ -165,7 +165,8 @@ void CheckShortest(const Format& f, const Pattern& p) {
   down.Subtract(BigNatural(1));
   for (const BigNatural& same : {up, down}) {
     if (same.IsZero() || !reads_back(text(same, low))) continue;
-    const int nearer = CompareMagnitudes(ErrorText(f, p, *ParseDecimal(*shortest)), ErrorText(f, p, *ParseDecimal(text(same, low))));
+    const int nearer = CompareMagnitudes(ErrorText(f, p, *ParseStrictDecimal(*shortest)),
+                                         ErrorText(f, p, *ParseStrictDecimal(text(same, low))));
     ASSERT_LE(nearer, 0) << where << " against " << text(same, low);
     if (nearer == 0) {
       ASSERT_EQ((s.digits.back() - '0') % 2, 0) << where;
@@ -173,7 +174,7 @@ void CheckShortest(const Format& f, const Pattern& p) {
   }
   if (count == 1) return;
   // One digit fewer: the value's own leading place, truncated and rounded up, brackets it.
-  const Decimal v = *ParseDecimal(*exact);
+  const Decimal v = *ParseStrictDecimal(*exact);
   std::string kept = v.digits.substr(0, static_cast<std::size_t>(count - 1));
   kept.resize(static_cast<std::size_t>(count - 1), '0');
   const std::int64_t weight = v.exponent - count + 2;
@@ -202,7 +203,7 @@ TEST(Printing, ShortestDigitsByTheirDefinition) {
     // binary64 values next to powers of ten, where one digit fewer or a digit at the place below wins.
     if (f == kBinary64) {
       for (int k = -300; k <= 300; k += 7) {
-        const Pattern ten = Round(f, *ParseDecimal("1e" + std::to_string(k)))->pattern;
+        const Pattern ten = Round(f, *ParseStrictDecimal("1e" + std::to_string(k)))->pattern;
         for (const Pattern& q : {ten - 2, ten - 1, ten, ten + 1, ten + 2}) patterns.push_back(q);
       }
     }

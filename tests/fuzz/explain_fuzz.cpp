@@ -43,7 +43,7 @@ Pattern Canonical(const Format& f, const Pattern& p) {
 }
 
 Pattern ReadBack(const Format& f, const std::string& text, Rounding* rounding = nullptr) {
-  const DecimalRead d = ParseDecimal(text);
+  const DecimalRead d = ParseStrictDecimal(text);
   FUZZ_CHECK(static_cast<bool>(d), "%s: printed text '%s' does not read", FormatName(f).c_str(), text.c_str());
   const std::optional<Rounded> r = Round(f, *d);
   FUZZ_CHECK(r.has_value(), "%s: '%s' has no pattern", FormatName(f).c_str(), text.c_str());
@@ -119,7 +119,7 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) == kExplanationValues - 1, "row of '%.*s': %s",
              int(text.size()), text.data(), row.c_str());
 
-  const DecimalRead d = ParseDecimal(text);
+  const DecimalRead d = ParseStrictDecimal(text);
   if (!d || d->kind != Decimal::Kind::kNumber) return;
   const Rounded r = Round(f, *d, options.rounding, options.saturate).value();
   if (r.rounding == Rounding::kInvalid) return;

@@ -165,6 +165,10 @@ TEST(Inspection, FormatChangeKeepsTheValueWhereItCan) {
       // Not exact in the new format: the value as a decimal, so that the rows say how it rounds.
       {"0x3DCCCCCD", In("binary32"), In("binary16"), "1.00000001490116119384765625e-1"},
       {"0x7FC00000", In("binary32"), In("e2m1fn"), "nan"},
+      // Underflow and overflow in the new format are no pattern of the value either.
+      {"0x00000001", In("binary32"), In("binary16"),
+       "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45"},
+      {"0x7F7FFFFF", In("binary32"), In("binary16"), "3.4028234663852885981170418348451692544e38"},
       // Nothing to keep: a refused text, an x87 pattern that is no value.
       {"0x3F80", In("binary32"), In("binary16"), "0x3F80"},
       {"0x7FFF0000000000000000", In("x87"), In("binary64"), "0x7FFF0000000000000000"},

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Checks that every #include keeps to the layers of the code:
 
-  core/      the standard library (and the compiler's intrinsics) and core/ only
-  formats/   the standard library and formats/ only
+  bytes/     the leaf: the standard library (and the compiler's intrinsics) and bytes/ only; every
+             layer below may include it
+  core/      the standard library (and the compiler's intrinsics), bytes/ and core/ only
+  formats/   the standard library, bytes/ and formats/ only
   batch/     no Qt, nothing of toolkit/, ui/ or app/
   cli/       no Qt, nothing of toolkit/, ui/ or app/
   platform/  no Qt, nothing of toolkit/
-  toolkit/   Qt, the system's headers, platform/ and toolkit/ only: the one folder besides ui/, app/ and
+  toolkit/   Qt, the system's headers, bytes/, platform/ and toolkit/ only: the one folder besides ui/, app/ and
              inspector/ that includes Qt
-  inspector/ Qt, formats/, inspector/, the generated version header and the standard library only:
-             not the toolkit stand-in, the dialog, or the other folders
-  web/       formats/, web/ and the standard library only: the page's WebAssembly holds nothing else
+  inspector/ Qt, bytes/, formats/, inspector/, the generated version header and the standard library
+             only: not the toolkit stand-in, the dialog, or the other folders
+  web/       bytes/, formats/, web/ and the standard library only: the page's WebAssembly holds nothing else
 
 Usage: check_layers.py SOURCE_ROOT. Prints each breach as file:line and exits 1 when there is one."""
 import pathlib
@@ -34,7 +36,10 @@ thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility 
 # plain fallback beside it.
 COMPILER = {"emmintrin.h"}
 
-LAYERS = ("core", "formats", "batch", "cli", "platform", "toolkit", "inspector", "web")
+LAYERS = ("bytes", "core", "formats", "batch", "cli", "platform", "toolkit", "inspector", "web")
+
+# The leaf that every layer may include.
+LEAF = "bytes"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -49,12 +54,18 @@ def is_standard(name):
 
 def breach(layer, bracket, name):
     """Why this include breaks the layer's rule, or None."""
-    if layer in ("core", "formats"):
-        if bracket == '"' and name.startswith(layer + "/"):
+    if layer == LEAF:
+        if bracket == '"' and name.startswith(LEAF + "/"):
             return None
         if bracket == "<" and is_standard(name):
             return None
-        return f"{layer}/ may include only {layer}/ and the standard library"
+        return f"{LEAF}/ may include only {LEAF}/ and the standard library"
+    if layer in ("core", "formats"):
+        if bracket == '"' and (name.startswith(layer + "/") or name.startswith(LEAF + "/")):
+            return None
+        if bracket == "<" and is_standard(name):
+            return None
+        return f"{layer}/ may include only {layer}/, {LEAF}/ and the standard library"
     if layer in ("batch", "cli"):
         if is_qt(name):
             return f"{layer}/ may not include Qt"
@@ -67,15 +78,16 @@ def breach(layer, bracket, name):
         if bracket == "<" and (is_qt(name) or is_standard(name)):
             return None
         if bracket == '"' and (name.startswith("formats/") or name.startswith("inspector/")
-                               or name == "quorvel/version.h"):
+                               or name.startswith(LEAF + "/") or name == "quorvel/version.h"):
             return None
-        return "inspector/ may include only Qt, formats/, inspector/, quorvel/version.h and the standard library"
+        return (f"inspector/ may include only Qt, {LEAF}/, formats/, inspector/, quorvel/version.h and the "
+                "standard library")
     if layer == "web":
         if bracket == "<" and is_standard(name):
             return None
-        if bracket == '"' and (name.startswith("formats/") or name.startswith("web/")):
+        if bracket == '"' and (name.startswith("formats/") or name.startswith("web/") or name.startswith(LEAF + "/")):
             return None
-        return "web/ may include only formats/, web/ and the standard library"
+        return f"web/ may include only {LEAF}/, formats/, web/ and the standard library"
     if layer == "platform":
         if is_qt(name):
             return "platform/ may not include Qt"
@@ -83,8 +95,9 @@ def breach(layer, bracket, name):
             return "the Qt-free platform/ may not include the toolkit stand-in (toolkit/)"
         return None
     if layer == "toolkit":
-        if bracket == '"' and not (name.startswith("platform/") or name.startswith("toolkit/")):
-            return "toolkit/ may include only Qt, the system's headers, platform/ and toolkit/"
+        if bracket == '"' and not (name.startswith("platform/") or name.startswith("toolkit/")
+                                   or name.startswith(LEAF + "/")):
+            return f"toolkit/ may include only Qt, the system's headers, {LEAF}/, platform/ and toolkit/"
         return None
     return None
 

@@ -1,6 +1,6 @@
-// Byte scans eight at a time: classifying and reading runs of digits held in one 64-bit word, and the
-// digit bytes of a number (and of a word, the plain way). Shared by the parses, the digit generator and the batch run's line scan.
-// Internal to core/ and its callers in this program; every function here is pure.
+// Byte scans eight at a time and more: classifying and reading runs of digits held in one 64-bit
+// word, reading eight and sixteen hex digits at once, and finding a byte among thirty-two. Every
+// function here is pure.
 //
 // A word holds eight bytes of text, the first byte in its lowest byte, as they stand in memory on
 // this little-endian target.
@@ -10,39 +10,19 @@
 #include <emmintrin.h>
 #endif
 
-#include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
-#include "core/number_text.h"
-
-namespace quorvel::detail {
+namespace quorvel::bytes {
 
 static_assert(std::endian::native == std::endian::little);
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101;  // a 1 in every byte
-constexpr std::uint64_t kHighBits = 0x8080808080808080;  // every byte's top bit
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101;  // a 1 in every byte
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080;  // every byte's top bit
 
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// The value of a hex digit, or -1.
-inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
-  std::array<signed char, 256> t{};
-  for (auto& v : t) v = -1;
-  for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<signed char>(c);
-  for (int c = 0; c < 6; ++c) t['a' + c] = t['A' + c] = static_cast<signed char>(10 + c);
-  return t;
-}();
-constexpr int HexDigitValue(char c) noexcept { return kHexDigitValues[static_cast<unsigned char>(c)]; }
-
-inline const char* SkipWhiteSpace(const char* p, const char* end) noexcept {
-  while (p != end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
-
+// The eight bytes from p on as one word.
 inline std::uint64_t LoadEight(const char* p) noexcept {
   std::uint64_t chunk;
   std::memcpy(&chunk, p, sizeof chunk);
@@ -84,7 +64,8 @@ inline unsigned FirstOfThirtyTwo(const char* p, char byte) noexcept {
 #endif
 }
 
-// The value of eight hex digit bytes, or nothing when any byte is not a hex digit.
+// The value of eight hex digit bytes, the first the most significant, or nothing when any byte is not
+// a hex digit.
 constexpr std::optional<std::uint32_t> EightHexDigits(std::uint64_t chunk) noexcept {
   const std::uint64_t digits = BytesWithin(chunk, '0', '9');
   const std::uint64_t letters = BytesWithin(chunk | 0x2020202020202020, 'a', 'f');  // either case
@@ -101,8 +82,9 @@ static_assert(!EightHexDigits(0x4736343144393343) && !EightHexDigits(0x403634314
               !EightHexDigits(0x0A36343144393343) && !EightHexDigits(0x1336343144393343) &&  // "...\n", "...\x13"
               !EightHexDigits(0xB336343144393343));                                         // "...\xB3"
 
-// The value of sixteen hex digit bytes from p on, or nothing when any byte is not a hex digit. SSE2
-// classifies and packs all sixteen at once; elsewhere it is two words of eight.
+// The value of sixteen hex digit bytes from p on, the first the most significant, or nothing when any
+// byte is not a hex digit. SSE2 classifies and packs all sixteen at once; elsewhere it is two words of
+// eight.   "C073A28C5436B8FA" -> C073A28C5436B8FA
 inline std::optional<std::uint64_t> SixteenHexDigits(const char* p) noexcept {
 #if defined(__SSE2__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -149,55 +131,4 @@ constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) noexcept {
 static_assert(EightDigitsValue(0x3837363534333231) == 12345678);  // "12345678"
 static_assert(AllDigits(0x3039383736353433) && !AllDigits(0x302E383736353433) && !AllDigits(0x3A39383736353433));
 
-// The eight digits of v < 10^8 as eight bytes, all at once: v splits into two 4-digit halves in
-// 32-bit lanes, each half into two 2-digit quarters in 16-bit lanes, each quarter into its two digits
-// in bytes. Every lane's products stay inside the lane: 9999 x 5243 < 2^32 and 99 x 103 < 2^16.
-constexpr std::uint64_t EightDigitBytes(std::uint32_t v) noexcept {
-  const std::uint64_t halves = (v / 10000) | std::uint64_t{v % 10000} << 32;
-  const std::uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;  // lane / 100 for lanes < 10^4
-  const std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
-  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;  // lane / 10 for lanes < 100
-  const std::uint64_t digits = tens | (quarters - tens * 10) << 8;
-  return digits + 0x3030303030303030;
-}
-static_assert(EightDigitBytes(12345678) == 0x3837363534333231);  // "12345678"
-static_assert(EightDigitBytes(99999999) == 0x3939393939393939 && EightDigitBytes(0) == 0x3030303030303030);
-
-// The sixteen digits of high x 10^8 + low, for high, low < 10^8, into 16 bytes at out.
-//
-// SSE2 takes both values at once. Each splits into 4-digit halves by v / 10^4 = (v M) >> 45 with
-// M = ceil(2^45 / 10^4) = 0xD1B71759: M 10^4 - 2^45 = 1168, so the quotient is exact for every v below
-// 2^45 / 1168 > 3 x 10^10. Each half x < 10^4 goes into four 16-bit lanes as 4x, and two high-half
-// multiplications, by c = (8389, 5243, 13108, 32768) and then by s = (2^7, 2^11, 2^13, 2^15), give
-// x / 1000, x / 100, x / 10 and x, floored, in the four lanes (checked for every x < 10^4 by the tests,
-// through WriteSeventeenDigits). Less ten times each lane's left neighbour, they are the digits.
-inline void StoreSixteenDigits(char* out, std::uint32_t high, std::uint32_t low) noexcept {
-#if defined(__SSE2__)
-  const __m128i values = _mm_set_epi64x(low, high);
-  const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi64x(0xD1B71759)), 45);
-  const __m128i lower = _mm_sub_epi32(values, _mm_mul_epu32(upper, _mm_set1_epi64x(10000)));
-  // 16-bit lanes, four times 4x for each half: upper and lower of `high`, then of `low`.
-  const __m128i halves = _mm_slli_epi64(_mm_or_si128(upper, _mm_slli_epi64(lower, 16)), 2);
-  const __m128i high_lanes = _mm_unpacklo_epi32(_mm_unpacklo_epi16(halves, halves), _mm_unpacklo_epi16(halves, halves));
-  const __m128i low_lanes = _mm_unpacklo_epi32(_mm_unpackhi_epi16(halves, halves), _mm_unpackhi_epi16(halves, halves));
-  const __m128i c = _mm_set_epi16(-32768, 13108, 5243, 8389, -32768, 13108, 5243, 8389);
-  const __m128i s = _mm_set_epi16(-32768, 1 << 13, 1 << 11, 1 << 7, -32768, 1 << 13, 1 << 11, 1 << 7);
-  const __m128i ten = _mm_set1_epi16(10);
-  const __m128i high_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(high_lanes, c), s);
-  const __m128i low_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(low_lanes, c), s);
-  const __m128i high_digits =
-      _mm_sub_epi16(high_quotients, _mm_slli_epi64(_mm_mullo_epi16(high_quotients, ten), 16));
-  const __m128i low_digits = _mm_sub_epi16(low_quotients, _mm_slli_epi64(_mm_mullo_epi16(low_quotients, ten), 16));
-  const __m128i text = _mm_add_epi8(_mm_packus_epi16(high_digits, low_digits), _mm_set1_epi8('0'));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);
-#else
-  const std::uint64_t first = EightDigitBytes(high), second = EightDigitBytes(low);
-  std::memcpy(out, &first, 8);
-  std::memcpy(out + 8, &second, 8);
-#endif
-}
-
-// The decimal digits of a word, no leading zeros; returns their end (at most out + 10).
-inline char* WriteUnsigned(char* out, std::uint32_t value) noexcept { return std::to_chars(out, out + 10, value).ptr; }
-
-}  // namespace quorvel::detail
+}  // namespace quorvel::bytes
