@@ -28,12 +28,12 @@ struct Explanation {
   std::uint32_t exponent_field = 0;                       // biased
   std::optional<Pattern> fraction_field;                  // none in a format without fraction bits
   Class kind = Class::kZero;                              // printed as "class"
-  std::optional<Pattern> payload;                         // of a quiet or signalling NaN
+  std::optional<Pattern> payload;                         // of a quiet or signalling NaN, quiet bit left out
   std::optional<Decimal> exact, shortest;                 // numbers, inf and nan with their sign
   std::optional<Pattern> next_down, next_up;
   std::optional<Decimal> ulp;                             // of a finite value
   std::optional<Rounding> rounding;                       // of a decimal
-  std::optional<Decimal> error;                           // the value less the decimal, where both are numbers
+  std::optional<Decimal> error;  // the value less a decimal number, unless it overflowed or was invalid
 };
 
 struct ExplainOptions {
