@@ -10,7 +10,7 @@
 #include "cli/text_escapes.h"
 #include "cli/usage.h"
 #include "formats/explanation.h"
-#include "formats/explanation_lines.h"
+#include "formats/explanation_text.h"
 #include "formats/format_model.h"
 
 namespace quorvel::cli {
@@ -73,101 +73,78 @@ struct Settings {
   bool json = false;
 };
 
-// Why a text was refused, as stderr says it.   "e2m1fn has no NaN", "not a number or pattern"
-std::string RefusalReason(Refusal refusal, const Settings& settings) {
-  if (refusal == Refusal::kNotRepresentable) {
-    return formats::FormatName(settings.options.format.value_or(formats::kBinary64)) + " has no NaN";
-  }
-  return std::string(formats::RefusalText(refusal));
-}
-
-void SayRefused(std::string_view where, Refusal refusal, const Settings& settings, std::string_view text) {
-  Err("quorvel-cli: " + std::string(where) + RefusalReason(refusal, settings) + ": " + ControlEscaped(text) + "\n");
-}
-
-void WriteJson(const Explanation& x) {
-  std::string line = "{";
-  const auto values = formats::Values(x);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i != 0) line += ", ";
-    AppendJsonString(line, formats::kExplanationNames[i]);
-    line += ": ";
-    AppendJsonString(line, *values[i]);
-  }
-  line += "}";
-  Out(line);
-}
-
-void WriteJsonRefusal(std::string_view text, Refusal refusal) {
-  std::string line = "{\"input\": ";
-  AppendJsonString(line, text);
-  line += ", \"error\": ";
-  AppendJsonString(line, formats::RefusalText(refusal));
-  line += "}";
-  Out(line);
+void SayRefused(std::string_view where, const Refusal& refusal, std::string_view text) {
+  Err("quorvel-cli: " + std::string(where) + formats::RefusalReason(refusal) + ": " + ControlEscaped(text) + "\n");
 }
 
 int ExplainOne(std::string_view text, const Settings& settings) {
   Explanation x;
   const Refusal refusal = formats::Explain(text, settings.options, x);
-  if (refusal != Refusal::kNone) {
+  std::string out;
+  if (refusal.refused()) {
     if (settings.json) {
-      WriteJsonRefusal(text, refusal);
-      Out("\n");
+      formats::AppendRefusalJson(out, text, refusal);
+      out += '\n';
+      Out(out);
     }
-    SayRefused("", refusal, settings, text);
+    SayRefused("", refusal, text);
     return 1;
   }
   if (settings.json) {
-    WriteJson(x);
-    Out("\n");
+    formats::AppendExplanationJson(out, x);
+    out += '\n';
+    Out(out);
     return 0;
   }
   Out(formats::ExplanationLines(x));
   return 0;
 }
 
-// One row, without its line feed; false when the text is refused. `x` keeps its room between rows.
-bool ExplainRow(std::string_view text, std::uint64_t line, const Settings& settings, Explanation& x) {
-  const Refusal refusal = formats::Explain(text, settings.options, x);
-  if (refusal != Refusal::kNone) {
+// The room one row is explained and written in, kept from row to row.
+struct RowRoom {
+  Explanation x;
+  std::string row;
+};
+
+// One row, without its line feed; false when the text is refused.
+bool ExplainRow(std::string_view text, std::uint64_t line, const Settings& settings, RowRoom& room) {
+  const Refusal refusal = formats::Explain(text, settings.options, room.x);
+  std::string& row = room.row;
+  row.clear();
+  if (refusal.refused()) {
     // The row still stands, so that rows stay aligned with the input lines.
     if (settings.json) {
-      WriteJsonRefusal(text, refusal);
+      formats::AppendRefusalJson(row, text, refusal);
     } else {
-      Out(formats::RefusalText(refusal));
+      row += formats::RefusalText(refusal);
     }
-    SayRefused("line " + std::to_string(line) + ": ", refusal, settings, text);
+    Out(row);
+    SayRefused("line " + std::to_string(line) + ": ", refusal, text);
     return false;
   }
   if (settings.json) {
-    WriteJson(x);
-    return true;
+    formats::AppendExplanationJson(row, room.x);
+  } else {
+    formats::AppendExplanationRow(row, room.x);
   }
-  // A decimal may have tabs around it; as blanks they keep the row at 19 fields.
-  for (char& c : x.input) c = c == '\t' ? ' ' : c;
-  const auto values = formats::Values(x);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i != 0) Out("\t");
-    Out(*values[i]);
-  }
+  Out(row);
   return true;
 }
 
 int ExplainLines(const Settings& settings) {
-  Explanation x;
-  return ForEachLine([&](std::string_view text, std::uint64_t line) { return ExplainRow(text, line, settings, x); });
+  RowRoom room;
+  return ForEachLine([&](std::string_view text, std::uint64_t line) { return ExplainRow(text, line, settings, room); });
 }
 
 // Every pattern of a small format from 0 up, each written in the byte order given.
 int ExplainAll(const Settings& settings) {
   const Format& format = *settings.options.format;
-  Explanation x;
+  RowRoom room;
   int status = 0;
   const std::uint64_t count = std::uint64_t{1} << format.total_bits();
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::string text = "0x" + formats::HexText(formats::Reorder(i, format, settings.options.order), format);
-    if (!ExplainRow(text, i + 1, settings, x)) status = 1;
+    if (!ExplainRow(text, i + 1, settings, room)) status = 1;
     EndRow();
   }
   return status;

@@ -1,4 +1,4 @@
-// Texts from the user, written back safely: on a terminal and inside JSON.
+// Texts from the user, written back safely on a terminal.
 #pragma once
 
 #include <string>
@@ -12,11 +12,5 @@ namespace quorvel::cli {
 // terminal shows the bytes that were read; printable ASCII and valid UTF-8 as they are.
 //   "a\tb\x01" -> "a\\tb\\x01", "\xff\xfe\xc3\xa9" -> "\\xFF\\xFE\xc3\xa9"
 std::string ControlEscaped(std::string_view text);
-
-// `text` as a JSON string with its quotes (RFC 8259): '"' and '\' escaped, control bytes as \t, \n,
-// \r, \b, \f or \u00XX, valid UTF-8 kept, and each byte of invalid UTF-8 (a stray continuation byte,
-// an overlong form, a surrogate, a truncated sequence) as \uFFFD, so the result is valid whatever the
-// bytes.   "0.1" -> "\"0.1\"", "\xff" -> "\"\\uFFFD\""
-void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace quorvel::cli

@@ -102,9 +102,9 @@ std::optional<DecimalInput> ParseDecimalInput(std::string_view text) {
     input.payload = t.substr(std::min(t.find_first_not_of('0'), t.size()));
     return input;
   }
-  std::optional<Decimal> decimal = ParseStrictDecimal(text);
-  if (!decimal) return std::nullopt;
-  input.decimal = std::move(*decimal);
+  DecimalRead read = ParseStrictDecimal(text);
+  if (!read) return std::nullopt;
+  input.decimal = std::move(read.decimal);
   return input;
 }
 

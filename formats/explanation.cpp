@@ -1,103 +1,119 @@
 #include "formats/explanation.h"
 
 #include "formats/pattern_to_decimal.h"
-#include "formats/read_text.h"
 
 namespace quorvel::formats {
 namespace {
 
-constexpr std::string_view kNone = "-";
+constexpr std::string_view kBlanks = " \t";
 
-// Cleared, then appended to: assign's path for a text that may overlap the string's own is where GCC
-// 12, inlining across files, sees a copy of over 2^63 bytes that cannot happen.
-void Set(std::string& to, std::string_view value) {
-  to.clear();
-  to.append(value);
-}
-// Hex digits into the string's own room.
-void SetHex(std::string& to, const Pattern& value, int digits) {
-  to.resize(static_cast<std::size_t>(digits));
-  WriteHexDigits(value, digits, to.data());
-}
-void Set(std::string& to, const Format& format, const std::optional<Pattern>& pattern) {
-  if (pattern) {
-    SetHex(to, *pattern, format.hex_digits());
-  } else {
-    Set(to, kNone);
-  }
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
 
-std::array<const std::string*, kExplanationValues> Values(const Explanation& x) {
-  return {&x.format,   &x.input,          &x.pattern,        &x.bytes_abcd, &x.bytes_dcba, &x.bytes_badc, &x.bytes_cdab,
-          &x.sign,     &x.exponent_field, &x.fraction_field, &x.kind,       &x.payload,    &x.exact,      &x.shortest,
-          &x.next_down, &x.next_up,       &x.ulp,            &x.rounding,   &x.error};
-}
-
-std::string_view RefusalText(Refusal refusal) {
-  switch (refusal) {
-    case Refusal::kNone: return "";
-    case Refusal::kNotANumberOrPattern: return "not a number or pattern";
-    case Refusal::kNotRepresentable: return "not representable";
+std::string_view RefusalText(const Refusal& refusal) {
+  switch (refusal.kind) {
+    case Refusal::Kind::kNone: return "";
+    case Refusal::Kind::kNotANumberOrPattern: return "not a number or pattern";
+    case Refusal::Kind::kNotRepresentable: return "not representable";
   }
   return "";
 }
 
+std::string RefusalReason(const Refusal& refusal) {
+  if (refusal.kind == Refusal::Kind::kNotRepresentable) return FormatName(refusal.format) + " has no NaN";
+  return std::string(RefusalText(refusal));
+}
+
+std::string WhyRefused(const Refusal& refusal, std::string_view text) {
+  if (refusal.kind != Refusal::Kind::kNotANumberOrPattern) return RefusalReason(refusal);
+  const Format& format = refusal.format;
+  const std::string name = FormatName(format);
+  const auto wanted = static_cast<std::size_t>(format.hex_digits());
+  const std::string_view trimmed = Trimmed(text);
+  const bool pattern = trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X');
+  if (pattern && trimmed.size() != text.size()) return "a pattern takes no blanks around it";
+  switch (refusal.pattern) {
+    case PatternError::kNotAHexDigit: return "'" + std::string(1, text[refusal.at]) + "' is not a hex digit";
+    case PatternError::kDigitCount:
+      return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
+             ", not " + std::to_string(refusal.digits);
+    case PatternError::kBitsAboveWidth:
+      return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
+    case PatternError::kNone:
+    case PatternError::kNoPrefix: break;
+  }
+  return "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" + std::string(wanted, 'H');
+}
+
 Refusal Explain(std::string_view text, const ExplainOptions& options, Explanation& out) {
-  Format f;
-  Pattern pattern;
-  Set(out.rounding, kNone);
-  Set(out.error, kNone);
-  if (const std::optional<PatternText> read = ParsePattern(text, options.format, options.order)) {
-    f = read->format;
-    pattern = read->pattern;
-  } else if (const std::optional<Decimal> decimal = ParseStrictDecimal(text)) {
-    f = options.format.value_or(kBinary64);
+  Refusal refusal;
+  refusal.format = options.format.value_or(kBinary64);
+  const Format& f = refusal.format;
+  out.rounding.reset();
+  bool has_error = false;  // the error's room is kept for the next row that has one
+  if (const PatternRead read = ParsePattern(text, options.format, options.order)) {
+    out.format = read->format;
+    out.pattern = read->pattern;
+  } else if (read.error != PatternError::kNoPrefix) {
+    // 0x first: a pattern or nothing.
+    refusal.kind = Refusal::Kind::kNotANumberOrPattern;
+    refusal.pattern = read.error;
+    refusal.at = read.at;
+    refusal.digits = read.digits;
+    return refusal;
+  } else if (const DecimalRead decimal = ParseStrictDecimal(text)) {
     const std::optional<Rounded> rounded = Round(f, *decimal, options.rounding, options.saturate);
-    if (!rounded) return Refusal::kNotRepresentable;
-    pattern = rounded->pattern;
-    Set(out.rounding, RoundingName(rounded->rounding));
+    if (!rounded) {
+      refusal.kind = Refusal::Kind::kNotRepresentable;
+      return refusal;
+    }
+    out.format = f;
+    out.pattern = rounded->pattern;
+    out.rounding = rounded->rounding;
     if (decimal->kind == Decimal::Kind::kNumber && rounded->rounding != Rounding::kOverflow &&
         rounded->rounding != Rounding::kInvalid) {
-      out.error = ErrorText(f, pattern, *decimal);
+      if (!out.error) out.error.emplace();
+      ErrorDecimal(f, out.pattern, *decimal, *out.error);
+      has_error = true;
     }
   } else {
-    return Refusal::kNotANumberOrPattern;
+    refusal.kind = Refusal::Kind::kNotANumberOrPattern;
+    refusal.decimal = decimal.error;
+    refusal.at = decimal.at;
+    return refusal;
   }
 
-  const Fields fields = Decode(f, pattern);
-  out.format = FormatName(f);
-  Set(out.input, text);
-  SetHex(out.pattern, pattern, f.hex_digits());
-  std::string* const orders[] = {&out.bytes_abcd, &out.bytes_dcba, &out.bytes_badc, &out.bytes_cdab};
+  if (!has_error) out.error.reset();
+  const Format& format = out.format;
+  const Pattern& pattern = out.pattern;
+  const Fields fields = Decode(format, pattern);
+  out.input.clear();
+  out.input.append(text);
   for (std::size_t i = 0; i < kByteOrders.size(); ++i) {
     const ByteOrder order = kByteOrders[i];
-    if (f.whole_bytes() && IsDefined(order, f)) {
-      SetHex(*orders[i], Reorder(pattern, f, order), f.hex_digits());
-    } else {
-      Set(*orders[i], kNone);
-    }
+    out.bytes[i].reset();
+    if (format.whole_bytes() && IsDefined(order, format)) out.bytes[i] = Reorder(pattern, format, order);
   }
-  Set(out.sign, !f.sign ? kNone : fields.negative ? "1" : "0");
-  out.exponent_field = std::to_string(fields.exponent);
-  const int fraction_digits = (f.fraction_bits + 3) / 4;
-  if (f.fraction_bits == 0) {
-    Set(out.fraction_field, kNone);
-  } else {
-    SetHex(out.fraction_field, fields.fraction, fraction_digits);
-  }
-  Set(out.kind, ClassName(fields.kind));
+  out.sign.reset();
+  if (format.sign) out.sign = fields.negative;
+  out.exponent_field = fields.exponent;
+  out.fraction_field.reset();
+  if (format.fraction_bits > 0) out.fraction_field = fields.fraction;
+  out.kind = fields.kind;
+  out.payload.reset();
   if (fields.kind == Class::kQuietNaN || fields.kind == Class::kSignallingNaN) {
     // The quiet bit is not payload, nor is x87's integer bit, which every x87 NaN has set.
-    SetHex(out.payload, fields.fraction & LowMask(f.trailing_bits() - 1), fraction_digits);
-  } else {
-    Set(out.payload, kNone);
+    out.payload = fields.fraction & LowMask(format.trailing_bits() - 1);
   }
-  ValueTexts(f, pattern, out.exact, out.shortest, out.ulp, kNone);
-  Set(out.next_down, f, NextDown(f, pattern));
-  Set(out.next_up, f, NextUp(f, pattern));
-  return Refusal::kNone;
+  ValueDecimals(format, pattern, out.exact, out.shortest, out.ulp);
+  out.next_down = NextDown(format, pattern);
+  out.next_up = NextUp(format, pattern);
+  return refusal;
 }
 
 }  // namespace quorvel::formats

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <vector>
 
 #include "formats/decimal_natural.h"
@@ -11,10 +12,11 @@ namespace {
 
 using detail::Dyadic;
 
-// The value of a pattern that has one; for NaNs and infinities the text it prints as instead.
+// The value of a pattern: a number, an infinity or a NaN, each with its sign; none for invalid patterns.
 struct Value {
-  std::optional<Dyadic> finite;
-  std::optional<std::string> text;  // "inf", "-nan", ...; nullopt (none) for invalid patterns
+  bool exists = false;
+  Decimal::Kind kind = Decimal::Kind::kNumber;
+  Dyadic finite;  // of a number, its sign included
 };
 
 Value ValueOf(const Format& format, const Pattern& pattern) {
@@ -23,12 +25,43 @@ Value ValueOf(const Format& format, const Pattern& pattern) {
   const bool negative = f.negative && format.nans != NaNs::kNegativeZero;
   switch (f.kind) {
     case Class::kInvalid: return {};
-    case Class::kInfinity: return {std::nullopt, negative ? "-inf" : "inf"};
+    case Class::kInfinity: return {true, Decimal::Kind::kInfinity, Dyadic{negative}};
     case Class::kQuietNaN:
     case Class::kSignallingNaN:
-    case Class::kNaN: return {std::nullopt, negative ? "-nan" : "nan"};
-    default: return {detail::ValueAt(format, f.negative, detail::Ordinal(format, f)), std::nullopt};
+    case Class::kNaN: return {true, Decimal::Kind::kNaN, Dyadic{negative}};
+    default: return {true, Decimal::Kind::kNumber, detail::ValueAt(format, f.negative, detail::Ordinal(format, f))};
   }
+}
+
+// The exponent and its text. Cleared, then appended to: assign's path for a text that may overlap the
+// string's own is where GCC 12, inlining across files, sees a copy of over 2^63 bytes that cannot happen.
+void SetExponent(Decimal& out, std::int64_t exponent) {
+  char text[24];
+  char* const end = std::to_chars(text, text + sizeof text, exponent).ptr;
+  out.exponent = exponent;
+  out.exponent_text.clear();
+  out.exponent_text.append(text, static_cast<std::size_t>(end - text));
+}
+
+// A number with no digits yet: zero of that sign.
+void StartNumber(Decimal& out, bool negative) {
+  out.kind = Decimal::Kind::kNumber;
+  out.negative = negative;
+  out.digits.clear();
+  out.quantum = 0;
+  SetExponent(out, 0);
+}
+
+// The exponent of the first digit; the quantum follows, as its text writes it, without trailing zeros.
+void SetLeadingExponent(Decimal& out, std::int64_t exponent) {
+  SetExponent(out, exponent);
+  out.quantum = exponent - static_cast<std::int64_t>(out.digits.size()) + 1;
+}
+
+// The Decimal an optional holds, made where there is none, so that its room is reused from row to row.
+Decimal& Filled(std::optional<Decimal>& decimal) {
+  if (!decimal) decimal.emplace();
+  return *decimal;
 }
 
 // The first digits of a number written in a field of n digits (zeros above it), and whether a digit
@@ -112,22 +145,19 @@ std::string Clamp(std::string n, const std::string& lo, const std::string& hi) {
 }  // namespace
 
 namespace detail {
-std::string NumberText(bool negative, std::string_view digits, std::int64_t low) {
+void SetNumber(Decimal& out, bool negative, std::string_view digits, std::int64_t low) {
+  StartNumber(out, negative);
   const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return negative ? "-0" : "0";
+  if (first == std::string_view::npos) return;
   const std::size_t last = digits.find_last_not_of('0');
-  const std::string_view kept = digits.substr(first, last + 1 - first);
-  const std::int64_t exponent = low + static_cast<std::int64_t>(digits.size() - 1 - first);
-  std::string text = negative ? "-" : "";
-  text.reserve(kept.size() + 8);
-  text += kept[0];
-  if (kept.size() > 1) {
-    text += '.';
-    text += kept.substr(1);
-  }
-  text += 'e';
-  text += std::to_string(exponent);
-  return text;
+  out.digits.append(digits.substr(first, last + 1 - first));
+  SetLeadingExponent(out, low + static_cast<std::int64_t>(digits.size() - 1 - first));
+}
+
+std::string NumberText(bool negative, std::string_view digits, std::int64_t low) {
+  Decimal number;
+  SetNumber(number, negative, digits, low);
+  return DecimalText(number);
 }
 }  // namespace detail
 
@@ -141,21 +171,13 @@ struct Scaled {
   DecimalNatural unit, two_units, four_units, mid, lo, hi;
 };
 
-// Appends [-]D[.DDD]e[-]N for x x 10^low, "0" or "-0" for zero: detail::NumberText without the text.
-void AppendNumber(std::string& out, bool negative, const DecimalNatural& x, std::int64_t low) {
-  if (negative) out += '-';
-  if (x.IsZero()) {
-    out += '0';
-    return;
-  }
-  const std::int64_t digits = x.DigitCount(), zeros = x.TrailingZeros();
-  x.AppendDigits(out, digits, digits - 1);
-  if (digits - zeros > 1) {
-    out += '.';
-    x.AppendDigits(out, digits - 1, zeros);
-  }
-  out += 'e';
-  out += std::to_string(low + digits - 1);
+// x x 10^low: detail::SetNumber without the digit text.
+void SetNumber(Decimal& out, bool negative, const DecimalNatural& x, std::int64_t low) {
+  StartNumber(out, negative);
+  if (x.IsZero()) return;
+  const std::int64_t digits = x.DigitCount();
+  x.AppendDigits(out.digits, digits, x.TrailingZeros());
+  SetLeadingExponent(out, low + digits - 1);
 }
 
 // Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom of
@@ -182,7 +204,7 @@ void Scale(const Format& format, const Dyadic& v, Scaled& x) {
 // its significand is even, or in a format of one significant bit (whose ties all go up) at the lower
 // end. Past the largest finite value the next significand is even, so the upper end of the largest is
 // in only where its own significand is even too, which rounding then keeps from overflowing.
-void AppendShortest(std::string& out, const Format& format, const Dyadic& v, const Scaled& x) {
+void SetShortest(Decimal& out, const Format& format, const Dyadic& v, const Scaled& x) {
   const int p = format.precision();
   const bool even = !v.m.TestBit(0);
   const bool lo_in = even || p == 1;
@@ -237,89 +259,116 @@ void AppendShortest(std::string& out, const Format& format, const Dyadic& v, con
       low -= 1;
     }
   }
-  out += detail::NumberText(v.negative, chosen, low);
+  detail::SetNumber(out, v.negative, chosen, low);
 }
 
 }  // namespace
 
 namespace {
-// Those of the three texts asked for (not null); `none` where one does not exist.
-void Texts(const Format& format, const Pattern& pattern, std::string* exact, std::string* shortest, std::string* ulp,
-           std::string_view none) {
+// Those of the three values asked for (not null).
+void Decimals(const Format& format, const Pattern& pattern, std::optional<Decimal>* exact,
+              std::optional<Decimal>* shortest, std::optional<Decimal>* ulp) {
   const Value value = ValueOf(format, pattern);
-  if (!value.finite) {
-    const std::string_view text = value.text ? std::string_view(*value.text) : none;
-    if (exact != nullptr) exact->assign(text);
-    if (shortest != nullptr) shortest->assign(text);
-    if (ulp != nullptr) ulp->assign(none);
+  if (value.kind != Decimal::Kind::kNumber || !value.exists) {
+    for (std::optional<Decimal>* const d : {exact, shortest}) {
+      if (d == nullptr) continue;
+      if (!value.exists) {
+        d->reset();
+        continue;
+      }
+      Decimal& special = Filled(*d);
+      StartNumber(special, value.finite.negative);
+      special.kind = value.kind;
+    }
+    if (ulp != nullptr) ulp->reset();
     return;
   }
-  const Dyadic& v = *value.finite;
+  const Dyadic& v = value.finite;
   thread_local Scaled x;
   Scale(format, v, x);
   const std::int64_t scale = std::min(v.e - 2, 0);
-  if (exact != nullptr) {
-    exact->clear();
-    AppendNumber(*exact, v.negative, x.mid, scale);
-  }
-  if (ulp != nullptr) {
-    ulp->clear();
-    AppendNumber(*ulp, false, x.four_units, scale);
-  }
+  if (exact != nullptr) SetNumber(Filled(*exact), v.negative, x.mid, scale);
+  if (ulp != nullptr) SetNumber(Filled(*ulp), false, x.four_units, scale);
   if (shortest != nullptr) {
-    shortest->clear();
     if (v.m.IsZero()) {
-      // Appended to the cleared text: an assignment here is where GCC 12, inlining across files, sees a
-      // copy of over 2^63 bytes that cannot happen.
-      shortest->append(v.negative ? "-0" : "0");
+      StartNumber(Filled(*shortest), v.negative);
     } else {
-      AppendShortest(*shortest, format, v, x);
+      SetShortest(Filled(*shortest), format, v, x);
     }
   }
 }
 
-// A NUL byte stands for none: no text has one.
-constexpr std::string_view kNoText{"\0", 1};
-std::optional<std::string> Text(std::string text) {
-  if (text == kNoText) return std::nullopt;
-  return text;
+std::optional<std::string> Text(const std::optional<Decimal>& decimal) {
+  if (!decimal) return std::nullopt;
+  return DecimalText(*decimal);
 }
 }  // namespace
 
-void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
-                std::string& ulp, std::string_view none) {
-  Texts(format, pattern, &exact, &shortest, &ulp, none);
+void ValueDecimals(const Format& format, const Pattern& pattern, std::optional<Decimal>& exact,
+                   std::optional<Decimal>& shortest, std::optional<Decimal>& ulp) {
+  Decimals(format, pattern, &exact, &shortest, &ulp);
+}
+
+void AppendDecimalText(std::string& out, const Decimal& decimal) {
+  if (decimal.negative) out += '-';
+  switch (decimal.kind) {
+    case Decimal::Kind::kInfinity: out += "inf"; return;
+    case Decimal::Kind::kNaN: out += "nan"; return;
+    case Decimal::Kind::kNumber: break;
+  }
+  if (decimal.digits.empty()) {
+    out += '0';
+    return;
+  }
+  out += decimal.digits[0];
+  if (decimal.digits.size() > 1) {
+    out += '.';
+    out.append(decimal.digits, 1);
+  }
+  out += 'e';
+  out += decimal.exponent_text;
+}
+
+std::string DecimalText(const Decimal& decimal) {
+  std::string text;
+  AppendDecimalText(text, decimal);
+  return text;
 }
 
 std::optional<std::string> ExactText(const Format& format, const Pattern& pattern) {
-  std::string text;
-  Texts(format, pattern, &text, nullptr, nullptr, kNoText);
-  return Text(std::move(text));
+  std::optional<Decimal> exact;
+  Decimals(format, pattern, &exact, nullptr, nullptr);
+  return Text(exact);
 }
 
 std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern) {
-  std::string text;
-  Texts(format, pattern, nullptr, &text, nullptr, kNoText);
-  return Text(std::move(text));
+  std::optional<Decimal> shortest;
+  Decimals(format, pattern, nullptr, &shortest, nullptr);
+  return Text(shortest);
 }
 
 std::optional<std::string> UlpText(const Format& format, const Pattern& pattern) {
-  std::string text;
-  Texts(format, pattern, nullptr, nullptr, &text, kNoText);
-  return Text(std::move(text));
+  std::optional<Decimal> ulp;
+  Decimals(format, pattern, nullptr, nullptr, &ulp);
+  return Text(ulp);
 }
 
 std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
+  Decimal error;
+  ErrorDecimal(format, result, decimal, error);
+  return DecimalText(error);
+}
+
+void ErrorDecimal(const Format& format, const Pattern& result, const Decimal& decimal, Decimal& error) {
   const Value value = ValueOf(format, result);
-  assert(value.finite && decimal.kind == Decimal::Kind::kNumber);
-  const Dyadic r = *value.finite;
-  if (decimal.digits.empty() && r.m.IsZero()) return "0";
+  assert(value.exists && value.kind == Decimal::Kind::kNumber && decimal.kind == Decimal::Kind::kNumber);
+  const Dyadic& r = value.finite;
+  if (decimal.digits.empty() && r.m.IsZero()) return StartNumber(error, false);
   if (r.m.IsZero()) {
-    // Rounded to zero: the error is the text itself, negated, with an exponent of any size.
-    std::string text = decimal.negative ? "" : "-";
-    text += decimal.digits[0];
-    if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
-    return text + "e" + decimal.exponent_text;
+    // Rounded to zero: the error is the text's value itself, negated, with an exponent of any size.
+    error = decimal;
+    error.negative = !decimal.negative;
+    return;
   }
   // Both as integers in units of the lower of their last places, signed.
   const std::int64_t r_low = std::min(r.e, 0);
@@ -332,12 +381,12 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   // Without -0 a negative text may round to +0's neighbours of either sign: compare signed values.
   if (r.negative != decimal.negative) {
     // Opposite signs: |r| + |t| with r's sign.
-    return detail::NumberText(r.negative, rn.Add(tn).ToDecimal(), low);
+    return SetNumber(error, r.negative, rn.Add(tn), low);
   }
   const int c = Compare(rn, tn);
-  if (c == 0) return "0";
+  if (c == 0) return StartNumber(error, false);
   const DecimalNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
-  return detail::NumberText(decimal.negative == (c > 0), magnitude.ToDecimal(), low);
+  SetNumber(error, decimal.negative == (c > 0), magnitude, low);
 }
 
 }  // namespace quorvel::formats

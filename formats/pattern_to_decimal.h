@@ -3,6 +3,7 @@
 // -nan (the sign bit of the pattern; a NaN that is the sign bit alone prints as nan).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,23 @@
 
 namespace quorvel::formats {
 
-// Each returns nullopt ('-') where a pattern has no such value: every one for kInvalid.
+// The three values of a pattern at once, sharing the work, as decimals: a number with its digits and
+// exponent, or an infinity or NaN with its sign. nullopt where a pattern has no such value: all three
+// for kInvalid, the ulp for infinities and NaNs. The room of a Decimal already there is reused.
+//   binary32 3DCCCCCD: exact {"100000001490116119384765625", -1}, shortest {"1", -1},
+//   ulp {"7450580596923828125", -9}
+void ValueDecimals(const Format& format, const Pattern& pattern, std::optional<Decimal>& exact,
+                   std::optional<Decimal>& shortest, std::optional<Decimal>& ulp);
+// The value of `result` (finite) minus `decimal` (a number), exactly, into `error`; 0 when they are
+// equal.   binary32 3DCCCCCD, "0.1" -> {"1490116119384765625", -9}
+void ErrorDecimal(const Format& format, const Pattern& result, const Decimal& decimal, Decimal& error);
+
+// A decimal as explain prints it: [-]D[.DDD]e[-]N with every digit, or 0, -0, inf, -inf, nan, -nan.
+// ParseStrictDecimal reads every such text back as the same Decimal.   {"15", 0} -> "1.5e0", {"", 0} -> "0"
+void AppendDecimalText(std::string& out, const Decimal& decimal);
+std::string DecimalText(const Decimal& decimal);
+
+// Each as DecimalText of the above; nullopt where a pattern has no such value.
 //   binary32 3DCCCCCD: exact 1.00000001490116119384765625e-1, shortest 1e-1, ulp 7.450580596923828125e-9
 std::optional<std::string> ExactText(const Format& format, const Pattern& pattern);
 // The fewest significant digits that read back to the same value under nearest-even without overflow;
@@ -20,17 +37,14 @@ std::optional<std::string> ExactText(const Format& format, const Pattern& patter
 std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern);
 // 2^(max(E, emin) - p + 1), E the unbiased exponent of the value; nullopt for infinities and NaNs.
 std::optional<std::string> UlpText(const Format& format, const Pattern& pattern);
-// The three above at once, sharing the work, into strings whose room is reused; `none` where one is
-// nullopt.
-void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
-                std::string& ulp, std::string_view none);
-// The value of `result` (finite) minus `decimal` (a number), exactly; "0" when they are equal.
 //   binary32 3DCCCCCD, "0.1" -> 1.490116119384765625e-9
 std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal);
 
 namespace detail {
-// [-]D[.DDD]e[-]N of the integer `digits` x 10^`low` (the weight of its last digit); "0" or "-0" for
-// zero. Trailing zeros go into the exponent.   ("1500", -3) -> "1.5e0", ("0", 0, negative) -> "-0"
+// The number `digits` x 10^`low` (the weight of its last digit), leading zeros allowed; zero for no
+// digit but 0. Trailing zeros go into the exponent.   ("1500", -3) -> {"15", 0}: 1.5e0
+void SetNumber(Decimal& out, bool negative, std::string_view digits, std::int64_t low);
+// Its text: [-]D[.DDD]e[-]N, "0" or "-0" for zero.   ("1500", -3) -> "1.5e0", ("0", 0, negative) -> "-0"
 std::string NumberText(bool negative, std::string_view digits, std::int64_t low);
 }  // namespace detail
 

@@ -48,20 +48,30 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
-  text = Trimmed(text);
-  Decimal d;
+DecimalRead ParseStrictDecimal(std::string_view text) {
+  const std::string_view trimmed = Trimmed(text);
+  const auto skipped = static_cast<std::size_t>(trimmed.data() - text.data());  // `at` counts from `text`
+  text = trimmed;
+  DecimalRead read;
+  Decimal& d = read.decimal;
+  std::size_t sign = 0;
+  const auto refuse = [&](DecimalError error, std::size_t at) {
+    read.error = error;
+    read.at = skipped + sign + at;
+    return read;
+  };
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     d.negative = text[0] == '-';
     text.remove_prefix(1);
+    sign = 1;
   }
   if (EqualIgnoringCase(text, "inf") || EqualIgnoringCase(text, "infinity")) {
     d.kind = Decimal::Kind::kInfinity;
-    return d;
+    return read;
   }
   if (EqualIgnoringCase(text, "nan")) {
     d.kind = Decimal::Kind::kNaN;
-    return d;
+    return read;
   }
 
   // Step 1: digits[.[digits]] or .digits
@@ -74,7 +84,7 @@ std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
     while (at < text.size() && IsDigit(text[at])) ++at;
     fraction = text.substr(start, at - start);
   }
-  if (integer.empty() && fraction.empty()) return std::nullopt;
+  if (integer.empty() && fraction.empty()) return refuse(DecimalError::kNoDigits, at);
 
   // Step 2: the exponent, [eE][+-]digits, kept as text since it may have any length.
   bool exponent_negative = false;
@@ -85,9 +95,9 @@ std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
     const std::size_t start = at;
     while (at < text.size() && IsDigit(text[at])) ++at;
     written = text.substr(start, at - start);
-    if (written.empty()) return std::nullopt;
+    if (written.empty()) return refuse(DecimalError::kNoExponentDigits, at);
   }
-  if (at != text.size()) return std::nullopt;
+  if (at != text.size()) return refuse(DecimalError::kTextAfter, at);
 
   // Step 3: the exponent as written, held, and the exponent of the last digit written.
   const std::size_t exponent_first = std::min(written.find_first_not_of('0'), written.size());
@@ -107,7 +117,7 @@ std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
   const std::size_t first = all.find_first_not_of('0');
   if (first == std::string::npos) {
     d.exponent_text = "0";
-    return d;  // zero, with its sign
+    return read;  // zero, with its sign
   }
   const std::size_t last = all.find_last_not_of('0');
   d.digits = all.substr(first, last + 1 - first);
@@ -121,46 +131,38 @@ std::optional<Decimal> ParseStrictDecimal(std::string_view text) {
     d.exponent = exponent_negative ? -bytes::kExponentLimit : bytes::kExponentLimit;
   }
   d.exponent = std::clamp(d.exponent, -bytes::kExponentLimit, bytes::kExponentLimit);
-  return d;
+  return read;
 }
 
-std::optional<PatternText> ParsePattern(std::string_view text, std::optional<Format> format, ByteOrder order) {
-  if (text.size() < 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
+PatternRead ParsePattern(std::string_view text, std::optional<Format> format, ByteOrder order) {
+  PatternRead read;
+  if (text.size() < 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+    read.error = PatternError::kNoPrefix;
+    return read;
+  }
   constexpr std::size_t kMaxDigits = Pattern::kBits / 4;
   Pattern value = 0;
-  std::size_t digits = 0;
-  for (const char c : text.substr(2)) {
+  std::size_t& digits = read.digits;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '_') continue;
     const int nibble = bytes::HexDigitValue(c);
-    if (nibble < 0) return std::nullopt;
+    if (nibble < 0) {
+      read.error = PatternError::kNotAHexDigit;
+      read.at = i;
+      return read;
+    }
     if (++digits <= kMaxDigits) value = value << 4 | Pattern{static_cast<std::uint64_t>(nibble)};
   }
   if (!format) format = FormatOfHexDigits(digits);
-  if (!format || digits != static_cast<std::size_t>(format->hex_digits())) return std::nullopt;
-  if (!(value >> format->total_bits()).IsZero()) return std::nullopt;
-  return PatternText{*format, Reorder(value, *format, order)};
-}
-
-std::string WhyNotRead(std::string_view text, const Format& format) {
-  const std::string name = FormatName(format);
-  const std::string_view trimmed = Trimmed(text);
-  if (trimmed.size() < 2 || trimmed[0] != '0' || (trimmed[1] != 'x' && trimmed[1] != 'X')) {
-    return "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" +
-           std::string(static_cast<std::size_t>(format.hex_digits()), 'H');
+  if (!format || digits != static_cast<std::size_t>(format->hex_digits())) {
+    read.error = PatternError::kDigitCount;
+  } else if (!(value >> format->total_bits()).IsZero()) {
+    read.error = PatternError::kBitsAboveWidth;
+  } else {
+    read.value = PatternText{*format, Reorder(value, *format, order)};
   }
-  if (trimmed.size() != text.size()) return "a pattern takes no blanks around it";
-  std::size_t digits = 0;
-  for (const char c : text.substr(2)) {
-    if (c == '_') continue;
-    if (bytes::HexDigitValue(c) < 0) return "'" + std::string(1, c) + "' is not a hex digit";
-    ++digits;
-  }
-  const auto wanted = static_cast<std::size_t>(format.hex_digits());
-  if (digits != wanted) {
-    return "a " + name + " pattern has " + std::to_string(wanted) + " hex digit" + (wanted == 1 ? "" : "s") +
-           ", not " + std::to_string(digits);
-  }
-  return "the bits above the " + std::to_string(format.total_bits()) + " of " + name + " must be 0";
+  return read;
 }
 
 }  // namespace quorvel::formats

@@ -2,7 +2,7 @@
 
 #include "bytes/byte_classes.h"
 #include "formats/decimal_to_pattern.h"
-#include "formats/explanation_lines.h"
+#include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"
 
 namespace quorvel::inspector {
@@ -50,7 +50,7 @@ std::optional<Format> FormatNamed(std::string_view name) { return formats::Forma
 std::string FormatName(const Format& format) { return formats::FormatName(format); }
 
 std::optional<Format> FormatOfPatternText(std::string_view text) {
-  const std::optional<formats::PatternText> read = formats::ParsePattern(text, std::nullopt, ByteOrder::kABCD);
+  const formats::PatternRead read = formats::ParsePattern(text, std::nullopt, ByteOrder::kABCD);
   if (!read) return std::nullopt;
   return read->format;
 }
@@ -85,23 +85,29 @@ Inspection Inspect(std::string_view text, const Options& options) {
   const ByteOrder order = formats::IsDefined(options.order, options.format) ? options.order : ByteOrder::kABCD;
   const formats::ExplainOptions explain{options.format, order, options.rounding, options.saturate};
   const formats::Refusal refusal = formats::Explain(text, explain, result.explanation);
-  if (refusal == formats::Refusal::kNotRepresentable) {
+  if (refusal.refused()) {
     result.refused = true;
-    result.why = formats::FormatName(options.format) + " has no NaN";
+    result.why = formats::WhyRefused(refusal, text);
     return result;
   }
-  if (refusal != formats::Refusal::kNone) {
-    result.refused = true;
-    result.why = formats::WhyNotRead(text, options.format);
-    return result;
-  }
-  // The pattern row is ABCD whatever order the text was in.
-  result.pattern = formats::ParsePattern("0x" + result.explanation.pattern, options.format, ByteOrder::kABCD)->pattern;
+  result.pattern = result.explanation.pattern;
   result.exponent_text = ExponentText(options.format, result.pattern);
   return result;
 }
 
 std::string ExplanationLines(const Inspection& inspection) { return formats::ExplanationLines(inspection.explanation); }
+
+Shown ShownAs(const ExplanationField& field) {
+  if (field.name == "next_down") return Shown::kStepDown;
+  if (field.name == "next_up") return Shown::kStepUp;
+  return Shown::kText;
+}
+
+std::string ShownText(const Inspection& inspection, const ExplanationField& field) {
+  if (inspection.kind == TextKind::kEmpty || inspection.refused) return "";
+  if (field.name == "exponent_field") return inspection.exponent_text;
+  return formats::FieldText(field, inspection.explanation);
+}
 
 std::string PatternInput(const Pattern& pattern, const Options& options) {
   return "0x" + formats::HexText(formats::Reorder(pattern, options.format, options.order), options.format);
@@ -117,10 +123,11 @@ std::optional<Pattern> Neighbour(const Inspection& inspection, const Options& op
 std::string TextForFormat(std::string_view text, const Options& before, const Options& after) {
   if (KindOfText(text) != TextKind::kPattern) return std::string(text);
   const Inspection old = Inspect(text, before);
-  if (old.refused || old.explanation.exact == "-") return std::string(text);
-  const Inspection now = Inspect(old.explanation.exact, after);
-  if (!now.refused && now.explanation.rounding == "exact") return PatternInput(now.pattern, after);
-  return old.explanation.exact;
+  if (old.refused || !old.explanation.exact) return std::string(text);
+  const std::string exact = formats::DecimalText(*old.explanation.exact);
+  const Inspection now = Inspect(exact, after);
+  if (!now.refused && now.explanation.rounding == formats::Rounding::kExact) return PatternInput(now.pattern, after);
+  return exact;
 }
 
 }  // namespace quorvel::inspector

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "formats/explanation.h"
+#include "formats/explanation_text.h"
 #include "formats/format_model.h"
 
 namespace quorvel::inspector {
 
 using formats::ByteOrder;
 using formats::Explanation;
+using formats::ExplanationField;
 using formats::Format;
 using formats::Pattern;
 using formats::RoundingMode;
@@ -63,7 +65,7 @@ BitLayout LayoutOf(const Format& format);
 struct Inspection {
   TextKind kind = TextKind::kEmpty;
   bool refused = false;
-  std::string why;            // for a refused text, in words: "a binary32 pattern has 8 hex digits"
+  std::string why;            // for a refused text, the reader's reason in words: "'G' is not a hex digit"
   Explanation explanation;    // valid unless refused or empty
   Pattern pattern = 0;        // the explained pattern, as ABCD
   std::string exponent_text;  // the exponent field, biased and unbiased: "123, unbiased -4"
@@ -72,6 +74,14 @@ Inspection Inspect(std::string_view text, const Options& options);
 
 // The explanation as `quorvel-cli explain` prints it with the same text and options.
 std::string ExplanationLines(const Inspection& inspection);
+
+// How the window shows each value of explain's table (formats::kExplanationFields), in its order and
+// under its label: as text, or the neighbours as buttons that step to them.
+enum class Shown { kText, kStepDown, kStepUp };
+Shown ShownAs(const ExplanationField& field);
+// The text of a value as the window shows it: explain's, but the exponent field in words
+// ("123, unbiased -4"); empty without a value (an empty or refused text).
+std::string ShownText(const Inspection& inspection, const ExplanationField& field);
 
 // A pattern as the input line shows it: 0x and its hex digits in the byte order of the options.
 //   binary32 3F800000, DCBA -> "0x0000803F"

@@ -26,7 +26,8 @@
 
 namespace inspector = quorvel::inspector;
 using inspector::ByteOrder;
-using inspector::Explanation;
+using inspector::ExplanationField;
+using inspector::Shown;
 using inspector::TextKind;
 
 namespace {
@@ -36,33 +37,8 @@ std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 constexpr ByteOrder kOrders[] = {ByteOrder::kABCD, ByteOrder::kDCBA, ByteOrder::kBADC, ByteOrder::kCDAB};
 
-// The rows of the form but the two neighbours, which are buttons: their labels and the explanation's
-// values, in the explanation's order.
-struct Row {
-  const char* label;
-  std::string Explanation::*value;
-};
-const Row kRowsBeforeNeighbours[] = {
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Format"), &Explanation::format},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Input"), &Explanation::input},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Pattern"), &Explanation::pattern},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Bytes ABCD"), &Explanation::bytes_abcd},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Bytes DCBA"), &Explanation::bytes_dcba},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Bytes BADC"), &Explanation::bytes_badc},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Bytes CDAB"), &Explanation::bytes_cdab},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Sign"), &Explanation::sign},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Exponent field"), &Explanation::exponent_field},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Fraction field"), &Explanation::fraction_field},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Class"), &Explanation::kind},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Payload"), &Explanation::payload},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Exact value"), &Explanation::exact},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Shortest"), &Explanation::shortest},
-};
-const Row kRowsAfterNeighbours[] = {
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Unit in the last place"), &Explanation::ulp},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Rounding"), &Explanation::rounding},
-    {QT_TRANSLATE_NOOP("InspectorWindow", "Error"), &Explanation::error},
-};
+// A value's label, from explain's table of values.
+QString Label(const ExplanationField& field) { return InspectorWindow::tr(std::string(field.label).c_str()); }
 
 // The values scroll up and down as a whole when the window is shorter than they are, never sideways: a
 // long value wraps inside its own row, and the window is never narrower than the values' narrowest
@@ -198,29 +174,26 @@ QWidget* InspectorWindow::createValues() {
   auto* box = new QWidget;
   auto* form = new QFormLayout(box);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  const auto addRow = [&](const Row& row) {
-    auto* value = new ValueText(tr(row.label));
-    form->addRow(tr(row.label) + QLatin1Char(':'), value);
-    values_.append(value);
-  };
-  for (const Row& row : kRowsBeforeNeighbours) addRow(row);
-  nextDown_ = new QPushButton;
-  nextDown_->setAccessibleName(tr("Next down"));
-  nextDown_->setToolTip(tr("Step to the next value down (Alt+Down)"));
-  connect(nextDown_, &QPushButton::clicked, this, &InspectorWindow::stepDown);
-  nextUp_ = new QPushButton;
-  nextUp_->setAccessibleName(tr("Next up"));
-  nextUp_->setToolTip(tr("Step to the next value up (Alt+Up)"));
-  connect(nextUp_, &QPushButton::clicked, this, &InspectorWindow::stepUp);
-  auto* down = new QHBoxLayout;
-  down->addWidget(nextDown_);
-  down->addStretch();
-  auto* up = new QHBoxLayout;
-  up->addWidget(nextUp_);
-  up->addStretch();
-  form->addRow(tr("Next down:"), down);
-  form->addRow(tr("Next up:"), up);
-  for (const Row& row : kRowsAfterNeighbours) addRow(row);
+  // The rows of explain's table in its order; the neighbours are buttons that step to them.
+  for (const ExplanationField& field : quorvel::formats::kExplanationFields) {
+    const Shown shown = inspector::ShownAs(field);
+    if (shown == Shown::kText) {
+      auto* value = new ValueText(Label(field));
+      form->addRow(Label(field) + QLatin1Char(':'), value);
+      values_.append({&field, value, nullptr});
+      continue;
+    }
+    const bool up = shown == Shown::kStepUp;
+    auto* button = new QPushButton;
+    button->setAccessibleName(Label(field));
+    button->setToolTip(up ? tr("Step to the next value up (Alt+Up)") : tr("Step to the next value down (Alt+Down)"));
+    connect(button, &QPushButton::clicked, this, up ? &InspectorWindow::stepUp : &InspectorWindow::stepDown);
+    auto* line = new QHBoxLayout;
+    line->addWidget(button);
+    line->addStretch();
+    form->addRow(Label(field) + QLatin1Char(':'), line);
+    values_.append({&field, nullptr, button});
+  }
   return box;
 }
 
@@ -383,25 +356,17 @@ void InspectorWindow::refresh() {
   }
   bits_->setBits(inspection_.pattern, known || inspection_.kind == TextKind::kEmpty);
 
-  const Explanation& x = inspection_.explanation;
-  int i = 0;
-  const auto show = [&](const Row& row) {
-    if (!known) {
-      values_[i++]->setValue(QString());
-    } else if (row.value == &Explanation::exponent_field) {
-      values_[i++]->setValue(FromUtf8(inspection_.exponent_text));
-    } else {
-      values_[i++]->setValue(FromUtf8(x.*row.value));
+  const inspector::Explanation& x = inspection_.explanation;
+  for (const ValueRow& row : values_) {
+    const QString text = FromUtf8(inspector::ShownText(inspection_, *row.field));
+    if (row.text != nullptr) {
+      row.text->setValue(text);
+      continue;
     }
-  };
-  for (const Row& row : kRowsBeforeNeighbours) show(row);
-  for (const Row& row : kRowsAfterNeighbours) show(row);
-  const auto neighbour = [&](QPushButton* button, const std::string& pattern) {
-    button->setText(known ? FromUtf8(pattern) : QString());
-    button->setEnabled(known && pattern != "-");
-  };
-  neighbour(nextDown_, x.next_down);
-  neighbour(nextUp_, x.next_up);
+    row.step->setText(text);
+    const bool up = inspector::ShownAs(*row.field) == Shown::kStepUp;
+    row.step->setEnabled(known && (up ? x.next_up : x.next_down).has_value());
+  }
   enableOptions();
 }
 

@@ -75,9 +75,14 @@ class InspectorWindow : public QMainWindow {
   BitRow* bits_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* valuesBox_ = nullptr;
-  QList<ValueText*> values_;  // the explanation's values but the neighbours, in its order
-  QPushButton* nextDown_ = nullptr;
-  QPushButton* nextUp_ = nullptr;
+  // The explanation's values in its order, each with its row of explain's table: a text, or for the
+  // neighbours a button that steps to them.
+  struct ValueRow {
+    const quorvel::inspector::ExplanationField* field;
+    ValueText* text;
+    QPushButton* step;
+  };
+  QList<ValueRow> values_;
   QAction* copyAction_ = nullptr;
   QAction* nextUpAction_ = nullptr;
   QAction* nextDownAction_ = nullptr;

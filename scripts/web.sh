@@ -17,7 +17,7 @@ flags=(--target=wasm32-wasi --sysroot=/usr -std=c++20 -O2 -DNDEBUG -fno-exceptio
 # The test build turns warnings into errors here too.
 [[ ${QUORVEL_WERROR:-0} == 1 ]] && flags+=(-Werror)
 link_flags=(-mexec-model=reactor -Wl,--strip-all)
-sources=("$root"/formats/*.cpp "$root"/cli/text_escapes.cpp "$root"/web/page_answers.cpp "$root"/web/wasm_entry.cpp)
+sources=("$root"/formats/*.cpp "$root"/web/page_answers.cpp "$root"/web/wasm_entry.cpp)
 page_files=(index.html quorvel.css quorvel.js)
 
 # A tiny reactor with the C++ library: proof that the compiler, the linker and the wasm32 libraries

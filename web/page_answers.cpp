@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "cli/text_escapes.h"
 #include "formats/decimal_to_pattern.h"
+#include "formats/explanation.h"
+#include "formats/explanation_text.h"
 #include "formats/format_model.h"
 #include "formats/read_text.h"
 
@@ -14,9 +15,7 @@ using formats::ByteOrder;
 using formats::Format;
 using formats::Pattern;
 
-constexpr std::string_view kNone = "-";
-
-void AppendJson(std::string& out, std::string_view text) { cli::AppendJsonString(out, text); }
+void AppendJson(std::string& out, std::string_view text) { formats::AppendJsonString(out, text); }
 
 // The options as formats/ takes them, or why they are no options of explain.
 struct Resolved {
@@ -60,11 +59,10 @@ std::string_view KindOf(std::string_view text) {
   return "decimal";
 }
 
-// A neighbour's ABCD hex digits ('-' for none) as the input line writes them.
-std::string NeighbourInput(const std::string& hex, const Format& format, ByteOrder order) {
-  if (hex == kNone) return "";
-  const std::optional<formats::PatternText> read = formats::ParsePattern("0x" + hex, format, ByteOrder::kABCD);
-  return read ? "0x" + formats::HexText(formats::Reorder(read->pattern, format, order), format) : "";
+// A neighbour as the input line writes it; "" for none.
+std::string NeighbourInput(const std::optional<Pattern>& neighbour, const Format& format, ByteOrder order) {
+  if (!neighbour) return "";
+  return "0x" + formats::HexText(formats::Reorder(*neighbour, format, order), format);
 }
 
 std::string Details(std::string_view kind, std::string_view why, const Options& given, std::string_view down = "",
@@ -94,28 +92,6 @@ void AppendField(std::string& out, std::string_view name, int high, int low) {
 
 }  // namespace
 
-std::string ExplanationJsonRow(const formats::Explanation& explanation) {
-  std::string line = "{";
-  const auto values = formats::Values(explanation);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i != 0) line += ", ";
-    AppendJson(line, formats::kExplanationNames[i]);
-    line += ": ";
-    AppendJson(line, *values[i]);
-  }
-  line += "}";
-  return line;
-}
-
-std::string RefusalJsonRow(std::string_view text, formats::Refusal refusal) {
-  std::string line = "{\"input\": ";
-  AppendJson(line, text);
-  line += ", \"error\": ";
-  AppendJson(line, formats::RefusalText(refusal));
-  line += "}";
-  return line;
-}
-
 std::string ExplainAnswer(std::string_view text, const Options& options) {
   const std::string_view kind = KindOf(text);
   const Resolved resolved = Resolve(options);
@@ -124,18 +100,16 @@ std::string ExplainAnswer(std::string_view text, const Options& options) {
 
   formats::Explanation x;
   const formats::Refusal refusal = formats::Explain(text, resolved.options, x);
-  if (refusal != formats::Refusal::kNone) {
-    const Format format = resolved.options.format.value_or(formats::kBinary64);
-    const std::string why = refusal == formats::Refusal::kNotRepresentable
-                                ? formats::FormatName(format) + " has no NaN"
-                                : formats::WhyNotRead(text, format);
-    return RefusalJsonRow(text, refusal) + "\n" + Details(kind, why, options);
+  std::string row;
+  if (refusal.refused()) {
+    formats::AppendRefusalJson(row, text, refusal);
+    return row + "\n" + Details(kind, formats::WhyRefused(refusal, text), options);
   }
-  // Without a format named, explain chose one by the text; its row names it.
-  const Format format = resolved.options.format ? *resolved.options.format : *formats::FormatNamed(x.format);
-  return ExplanationJsonRow(x) + "\n" +
-         Details(kind, "", options, NeighbourInput(x.next_down, format, resolved.options.order),
-                 NeighbourInput(x.next_up, format, resolved.options.order));
+  // Without a format named, explain chose one by the text.
+  formats::AppendExplanationJson(row, x);
+  return row + "\n" +
+         Details(kind, "", options, NeighbourInput(x.next_down, x.format, resolved.options.order),
+                 NeighbourInput(x.next_up, x.format, resolved.options.order));
 }
 
 std::string LayoutAnswer(std::string_view name) {
@@ -178,7 +152,7 @@ std::string PatternInputAnswer(std::string_view hex, int flip, const Options& op
   if (!resolved.why.empty() || !resolved.options.format) return "";
   const Format& f = *resolved.options.format;
   if (flip < -1 || flip >= f.total_bits()) return "";
-  const std::optional<formats::PatternText> read = formats::ParsePattern("0x" + std::string(hex), f, ByteOrder::kABCD);
+  const formats::PatternRead read = formats::ParsePattern("0x" + std::string(hex), f, ByteOrder::kABCD);
   if (!read) return "";
   Pattern pattern = read->pattern;
   if (flip >= 0) pattern = pattern ^ formats::Bit(flip);

@@ -1,13 +1,12 @@
 // What the page in web/ asks of formats/, each answer one text. The page's only way into formats/
 // (wasm_entry.cpp exports these to JavaScript), so that no rule of any format is written again there:
-// the page shows explain's JSON row, and places and tints the bits by the layout given here.
+// the page shows explain's JSON row, written by formats/ as for quorvel-cli, and places and tints the
+// bits by the layout given here.
 // Options are the names quorvel-cli takes ("e4m3fn", "CDAB", "toward-zero"), in any case.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include "formats/explanation.h"
 
 namespace quorvel::web {
 
@@ -53,12 +52,5 @@ std::string LayoutAnswer(std::string_view format);
 // not the format's.
 //   ("3F800000", -1, binary32 DCBA) -> "0x0000803F";  ("3F800000", 31, binary32) -> "0xBF800000"
 std::string PatternInputAnswer(std::string_view hex, int flip, const Options& options);
-
-// SEAM: explain's JSON row, a copy of cli/explain.cpp's writer (WriteJson, WriteJsonRefusal) over
-// cli/text_escapes.h's JSON strings. formats/ is to write the row for both; these two then call it,
-// and the page's answers take nothing from cli/.
-//   {"format": "binary32", "input": "0.1", ...}        {"input": "abc", "error": "not a number or pattern"}
-std::string ExplanationJsonRow(const formats::Explanation& explanation);
-std::string RefusalJsonRow(std::string_view text, formats::Refusal refusal);
 
 }  // namespace quorvel::web

@@ -9,6 +9,7 @@
 #include "formats/big_natural.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/explanation.h"
+#include "formats/explanation_text.h"
 #include "formats/format_model.h"
 #include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"
@@ -28,25 +29,21 @@ std::string Hex(const Format& f, std::optional<Pattern> p) { return p ? HexText(
 std::optional<Explanation> Explain(std::string_view text, std::optional<Format> format, ByteOrder order,
                                    RoundingMode mode = RoundingMode::kNearestEven, bool saturate = false) {
   Explanation x;
-  if (formats::Explain(text, ExplainOptions{format, order, mode, saturate}, x) != Refusal::kNone) return std::nullopt;
+  if (formats::Explain(text, ExplainOptions{format, order, mode, saturate}, x).refused()) return std::nullopt;
   return x;
 }
 
-// The explanation as "name value" lines, for readable failures.
-std::string Show(const std::optional<Explanation>& x) {
-  if (!x) return "refused";
-  std::string s;
-  const auto values = Values(*x);
-  for (std::size_t i = 0; i < values.size(); ++i) s += std::string(kExplanationNames[i]) + "=" + *values[i] + "\n";
-  return s;
-}
+// The explanation as explain's lines, for readable failures.
+std::string Show(const std::optional<Explanation>& x) { return x ? ExplanationLines(*x) : "refused"; }
 
+// One value's text, as explain prints it.
 std::string Value(const std::optional<Explanation>& x, std::string_view name) {
-  for (std::size_t i = 0; i < kExplanationNames.size(); ++i) {
-    if (kExplanationNames[i] == name) return x ? *Values(*x)[i] : "refused";
+  const ExplanationField* field = FieldNamed(name);
+  if (field == nullptr) {
+    ADD_FAILURE() << "no value named " << name;
+    return "";
   }
-  ADD_FAILURE() << "no value named " << name;
-  return "";
+  return x ? FieldText(*field, *x) : "refused";
 }
 
 Rounded R(const Format& f, const Decimal& d, RoundingMode mode = RoundingMode::kNearestEven, bool saturate = false) {
@@ -56,9 +53,9 @@ Rounded R(const Format& f, const Decimal& d, RoundingMode mode = RoundingMode::k
 }
 
 Decimal D(std::string_view text) {
-  const std::optional<Decimal> d = ParseStrictDecimal(text);
+  const DecimalRead d = ParseStrictDecimal(text);
   EXPECT_TRUE(d) << text;
-  return d.value_or(Decimal{});
+  return d.decimal;
 }
 
 TEST(Formats, HeaderExamplesHold) {
@@ -75,10 +72,6 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(d.digits, "12");
   EXPECT_EQ(d.exponent, 0);
   EXPECT_EQ(d.exponent_text, "0");
-  EXPECT_EQ(WhyNotRead("0x3F80", kBinary32), "a binary32 pattern has 8 hex digits, not 4");
-  EXPECT_EQ(WhyNotRead("0x4F", kE3M2Fn), "the bits above the 6 of e3m2fn must be 0");
-  EXPECT_EQ(WhyNotRead("1.2.3", kBinary32),
-            "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH");
 
   const Rounded tenth = R(kBinary32, D("0.1"));
   EXPECT_EQ(Hex(kBinary32, tenth.pattern), "3DCCCCCD");
@@ -99,8 +92,66 @@ TEST(Formats, HeaderExamplesHold) {
 
   EXPECT_EQ(BigNatural::FromDecimal("1000").ShiftLeft(1).ToDecimal(), "2000");
   EXPECT_EQ(BigNatural(3).MultiplyByPowerOfFive(2).ToDecimal(), "75");
+  Decimal number;
+  detail::SetNumber(number, false, "1500", -3);
+  EXPECT_EQ(number.digits, "15");
+  EXPECT_EQ(number.exponent, 0);
+  EXPECT_EQ(DecimalText(number), "1.5e0");
+  detail::SetNumber(number, true, "0", 0);
+  EXPECT_EQ(DecimalText(number), "-0");
   EXPECT_EQ(detail::NumberText(false, "1500", -3), "1.5e0");
   EXPECT_EQ(detail::NumberText(true, "0", 0), "-0");
+
+  std::optional<Decimal> exact, shortest, ulp;
+  ValueDecimals(kBinary32, P("3DCCCCCD"), exact, shortest, ulp);
+  ASSERT_TRUE(exact && shortest && ulp);
+  EXPECT_EQ(exact->digits, "100000001490116119384765625");
+  EXPECT_EQ(exact->exponent, -1);
+  EXPECT_EQ(shortest->digits, "1");
+  EXPECT_EQ(shortest->exponent, -1);
+  EXPECT_EQ(ulp->digits, "7450580596923828125");
+  EXPECT_EQ(ulp->exponent, -9);
+  Decimal error;
+  ErrorDecimal(kBinary32, P("3DCCCCCD"), D("0.1"), error);
+  EXPECT_EQ(error.digits, "1490116119384765625");
+  EXPECT_EQ(error.exponent, -9);
+
+  const DecimalRead text_after = ParseStrictDecimal("1.2.3"), no_exponent = ParseStrictDecimal("1e+"), none = ParseStrictDecimal(" -x");
+  EXPECT_EQ(text_after.error, DecimalError::kTextAfter);
+  EXPECT_EQ(text_after.at, 3u);
+  EXPECT_EQ(no_exponent.error, DecimalError::kNoExponentDigits);
+  EXPECT_EQ(no_exponent.at, 3u);
+  EXPECT_EQ(none.error, DecimalError::kNoDigits);
+  EXPECT_EQ(none.at, 2u);
+  EXPECT_EQ(ParsePattern("0x6", kE2M1Fn, ByteOrder::kABCD)->pattern, Pattern{6});
+  const PatternRead short_pattern = ParsePattern("0x3F80", kBinary32, ByteOrder::kABCD);
+  EXPECT_EQ(short_pattern.error, PatternError::kDigitCount);
+  EXPECT_EQ(short_pattern.digits, 4u);
+  EXPECT_EQ(ParsePattern("0x4F", kE3M2Fn, ByteOrder::kABCD).error, PatternError::kBitsAboveWidth);
+
+  Explanation x;
+  const Refusal pattern_refusal = formats::Explain("0x3F80", ExplainOptions{kBinary32}, x);
+  EXPECT_EQ(pattern_refusal.kind, Refusal::Kind::kNotANumberOrPattern);
+  EXPECT_EQ(pattern_refusal.pattern, PatternError::kDigitCount);
+  EXPECT_EQ(pattern_refusal.digits, 4u);
+  const Refusal nan_refusal = formats::Explain("nan", ExplainOptions{kE2M1Fn}, x);
+  EXPECT_EQ(nan_refusal.kind, Refusal::Kind::kNotRepresentable);
+  EXPECT_EQ(RefusalReason(nan_refusal), "e2m1fn has no NaN");
+  EXPECT_EQ(RefusalReason(pattern_refusal), "not a number or pattern");
+  // The reason in words, from the typed one.
+  const struct {
+    std::string_view text;
+    Format format;
+    std::string_view why;
+  } words[] = {
+      {"0x3F80", kBinary32, "a binary32 pattern has 8 hex digits, not 4"},
+      {"0x4F", kE3M2Fn, "the bits above the 6 of e3m2fn must be 0"},
+      {" 0x4F", kE3M2Fn, "a pattern takes no blanks around it"},
+      {"0x3G", Ieee(4, 3), "'G' is not a hex digit"},
+      {"1.2.3", kBinary32, "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"},
+      {"nan", kE2M1Fn, "e2m1fn has no NaN"},
+  };
+  for (const auto& c : words) EXPECT_EQ(WhyRefused(formats::Explain(c.text, ExplainOptions{c.format}, x), c.text), c.why);
   EXPECT_EQ(HexDigits(P("3F80"), 6), "003F80");
   EXPECT_EQ(Pattern{0x3F80} << 4, Pattern{0x3F800});
   EXPECT_EQ(Bit(200) - 1, LowMask(200));
@@ -108,12 +159,31 @@ TEST(Formats, HeaderExamplesHold) {
 
 TEST(Formats, TheWorkedExampleInFull) {
   const std::optional<Explanation> x = Explain("0.1", kBinary32, ByteOrder::kABCD);
-  const Explanation expected{"binary32", "0.1", "3DCCCCCD", "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC",
-                             "0", "123", "4CCCCD", "normal", "-", "1.00000001490116119384765625e-1", "1e-1",
-                             "3DCCCCCC", "3DCCCCCE", "7.450580596923828125e-9", "rounded",
-                             "1.490116119384765625e-9"};
   ASSERT_TRUE(x);
-  EXPECT_EQ(Show(x), Show(expected));
+  EXPECT_EQ(x->format, kBinary32);
+  EXPECT_EQ(x->input, "0.1");
+  EXPECT_EQ(x->pattern, P("3DCCCCCD"));
+  const std::optional<Pattern> bytes[] = {P("3DCCCCCD"), P("CDCCCC3D"), P("CC3DCDCC"), P("CCCD3DCC")};
+  EXPECT_TRUE(std::equal(x->bytes.begin(), x->bytes.end(), std::begin(bytes)));
+  EXPECT_EQ(x->sign, false);
+  EXPECT_EQ(x->exponent_field, 123u);
+  EXPECT_EQ(x->fraction_field, P("4CCCCD"));
+  EXPECT_EQ(x->kind, Class::kNormal);
+  EXPECT_EQ(x->payload, std::nullopt);
+  EXPECT_EQ(x->next_down, P("3DCCCCCC"));
+  EXPECT_EQ(x->next_up, P("3DCCCCCE"));
+  EXPECT_EQ(x->rounding, Rounding::kRounded);
+  ASSERT_TRUE(x->exact && x->shortest && x->ulp && x->error);
+  EXPECT_EQ(DecimalText(*x->exact), "1.00000001490116119384765625e-1");
+  EXPECT_EQ(DecimalText(*x->shortest), "1e-1");
+  EXPECT_EQ(DecimalText(*x->ulp), "7.450580596923828125e-9");
+  EXPECT_EQ(DecimalText(*x->error), "1.490116119384765625e-9");
+  EXPECT_EQ(ExplanationLines(*x),
+            "format\tbinary32\ninput\t0.1\npattern\t3DCCCCCD\nbytes_ABCD\t3DCCCCCD\nbytes_DCBA\tCDCCCC3D\n"
+            "bytes_BADC\tCC3DCDCC\nbytes_CDAB\tCCCD3DCC\nsign\t0\nexponent_field\t123\nfraction_field\t4CCCCD\n"
+            "class\tnormal\npayload\t-\nexact\t1.00000001490116119384765625e-1\nshortest\t1e-1\n"
+            "next_down\t3DCCCCCC\nnext_up\t3DCCCCCE\nulp\t7.450580596923828125e-9\nrounding\trounded\n"
+            "error\t1.490116119384765625e-9\n");
 }
 
 TEST(Formats, Names) {
@@ -384,7 +454,7 @@ TEST(Formats, ByteOrders) {
       ASSERT_TRUE(IsDefined(order, c.format)) << c.pattern;
       EXPECT_EQ(Hex(c.format, Reorder(p, c.format, order)), expected[i]) << c.pattern << " order " << i;
       // A text written in an order reads back as the pattern.
-      const std::optional<PatternText> read = ParsePattern("0x" + std::string(expected[i]), c.format, order);
+      const PatternRead read = ParsePattern("0x" + std::string(expected[i]), c.format, order);
       ASSERT_TRUE(read) << expected[i];
       EXPECT_EQ(Hex(c.format, read->pattern), c.pattern) << expected[i] << " order " << i;
     }
@@ -394,71 +464,88 @@ TEST(Formats, ByteOrders) {
   EXPECT_EQ(ByteOrderNamed(""), std::nullopt);
 }
 
+// Why a text is refused: the reader's reason and where it stopped.
+struct Why {
+  PatternError pattern = PatternError::kNone;
+  DecimalError decimal = DecimalError::kNone;
+  std::size_t at = 0;
+};
+Why NoPattern(PatternError error, std::size_t at = 0) { return {error, DecimalError::kNone, at}; }
+Why NoDecimal(DecimalError error, std::size_t at) { return {PatternError::kNone, error, at}; }
+
 TEST(Formats, TextsReadAndRefused) {
+  using enum PatternError;
   const struct {
     std::string text;
     std::optional<Format> format;
     std::string_view pattern;  // "" refused
+    Why why;
   } cases[] = {
-      {"0x3F800000", std::nullopt, "3F800000"},
-      {"0X3f80_0000", std::nullopt, "3F800000"},
-      {"0x_3F_80_00_00_", std::nullopt, "3F800000"},
-      {"0x3C00", std::nullopt, "3C00"},             // four digits: binary16
-      {"0x3C00", kBfloat16, "3C00"},
-      {"0x3FF0000000000000", std::nullopt, "3FF0000000000000"},
-      {"0x3FFF8000000000000000", std::nullopt, "3FFF8000000000000000"},
-      {"0x3FFF0000000000000000000000000000", std::nullopt, "3FFF0000000000000000000000000000"},
-      {"0x7C", Ieee(5, 2), "7C"},
-      {"0x3F8000000", std::nullopt, ""},            // nine digits
-      {"0x3F80000", std::nullopt, ""},
-      {"0x12", std::nullopt, ""},                   // no named format of one byte
-      {"0x3F800000", kBinary64, ""},                // too few for the format given
-      {"0x", std::nullopt, ""},
-      {"0x_", std::nullopt, ""},
-      {" 0x3F800000", std::nullopt, ""},            // blanks belong to decimals only
-      {"0x3F800000 ", std::nullopt, ""},
-      {"-0x3F800000", std::nullopt, ""},
-      {"0x3G800000", std::nullopt, ""},
-      {"3F800000", std::nullopt, ""},               // not a decimal either
-      {"0x" + std::string(40, '0'), std::nullopt, ""},
+      {"0x3F800000", std::nullopt, "3F800000", {}},
+      {"0X3f80_0000", std::nullopt, "3F800000", {}},
+      {"0x_3F_80_00_00_", std::nullopt, "3F800000", {}},
+      {"0x3C00", std::nullopt, "3C00", {}},             // four digits: binary16
+      {"0x3C00", kBfloat16, "3C00", {}},
+      {"0x3FF0000000000000", std::nullopt, "3FF0000000000000", {}},
+      {"0x3FFF8000000000000000", std::nullopt, "3FFF8000000000000000", {}},
+      {"0x3FFF0000000000000000000000000000", std::nullopt, "3FFF0000000000000000000000000000", {}},
+      {"0x7C", Ieee(5, 2), "7C", {}},
+      {"0x3F8000000", std::nullopt, "", NoPattern(kDigitCount)},  // nine digits
+      {"0x3F80000", std::nullopt, "", NoPattern(kDigitCount)},
+      {"0x12", std::nullopt, "", NoPattern(kDigitCount)},         // no named format of one byte
+      {"0x3F800000", kBinary64, "", NoPattern(kDigitCount)},      // too few for the format given
+      {"0x", std::nullopt, "", NoPattern(kDigitCount)},
+      {"0x_", std::nullopt, "", NoPattern(kDigitCount)},
+      {" 0x3F800000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 2)},  // blanks belong to decimals only
+      {"0x3F800000 ", std::nullopt, "", NoPattern(kNotAHexDigit, 10)},
+      {"-0x3F800000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 2)},
+      {"0x3G800000", std::nullopt, "", NoPattern(kNotAHexDigit, 3)},
+      {"3F800000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 1)},   // not a decimal either
+      {"0x" + std::string(40, '0'), std::nullopt, "", NoPattern(kDigitCount)},
       // Decimals, binary64 without a format.
-      {"1", std::nullopt, "3FF0000000000000"},
-      {" \t-1.5\t ", std::nullopt, "BFF8000000000000"},
-      {"+.5", std::nullopt, "3FE0000000000000"},
-      {".5e1", std::nullopt, "4014000000000000"},
-      {"5E-1", std::nullopt, "3FE0000000000000"},
-      {"1e+0", std::nullopt, "3FF0000000000000"},
-      {"00001.000", std::nullopt, "3FF0000000000000"},
-      {"INFINITY", std::nullopt, "7FF0000000000000"},
-      {"-iNf", std::nullopt, "FFF0000000000000"},
-      {"+NaN", std::nullopt, "7FF8000000000000"},
-      {"1", kBinary16, "3C00"},
-      {"5.", std::nullopt, "4014000000000000"},
-      {"-7.", std::nullopt, "C01C000000000000"},
-      {"5.e3", std::nullopt, "40B3880000000000"},
-      {".", std::nullopt, ""},
-      {"", std::nullopt, ""},
-      {" ", std::nullopt, ""},
-      {"+", std::nullopt, ""},
-      {"-.e1", std::nullopt, ""},
-      {"1e", std::nullopt, ""},
-      {"1e+", std::nullopt, ""},
-      {"1.5e5.5", std::nullopt, ""},
-      {"1_000", std::nullopt, ""},
-      {"1,5", std::nullopt, ""},
-      {"--1", std::nullopt, ""},
-      {"1d2", std::nullopt, ""},
-      {"infinit", std::nullopt, ""},
-      {"nan(1)", std::nullopt, ""},
-      {"\v1", std::nullopt, ""},
-      {"1\n", std::nullopt, ""},
-      {"1 2", std::nullopt, ""},
+      {"1", std::nullopt, "3FF0000000000000", {}},
+      {" \t-1.5\t ", std::nullopt, "BFF8000000000000", {}},
+      {"+.5", std::nullopt, "3FE0000000000000", {}},
+      {".5e1", std::nullopt, "4014000000000000", {}},
+      {"5E-1", std::nullopt, "3FE0000000000000", {}},
+      {"1e+0", std::nullopt, "3FF0000000000000", {}},
+      {"00001.000", std::nullopt, "3FF0000000000000", {}},
+      {"INFINITY", std::nullopt, "7FF0000000000000", {}},
+      {"-iNf", std::nullopt, "FFF0000000000000", {}},
+      {"+NaN", std::nullopt, "7FF8000000000000", {}},
+      {"1", kBinary16, "3C00", {}},
+      {"5.", std::nullopt, "4014000000000000", {}},
+      {"-7.", std::nullopt, "C01C000000000000", {}},
+      {"5.e3", std::nullopt, "40B3880000000000", {}},
+      {".", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 1)},
+      {"", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 0)},
+      {" ", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 1)},
+      {"+", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 1)},
+      {"-.e1", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 2)},
+      {"1e", std::nullopt, "", NoDecimal(DecimalError::kNoExponentDigits, 2)},
+      {"1e+", std::nullopt, "", NoDecimal(DecimalError::kNoExponentDigits, 3)},
+      {"2.5E-x", std::nullopt, "", NoDecimal(DecimalError::kNoExponentDigits, 5)},
+      {"1.5e5.5", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 5)},
+      {"1_000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 1)},
+      {"1,5", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 1)},
+      {"--1", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 1)},
+      {"1d2", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 1)},
+      {"infinit", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 0)},
+      {"nan(1)", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 0)},
+      {"\v1", std::nullopt, "", NoDecimal(DecimalError::kNoDigits, 0)},
+      {"1\n", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 1)},
+      {"  1 2 ", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 3)},
   };
   for (const auto& c : cases) {
-    const std::optional<Explanation> x = Explain(c.text, c.format, ByteOrder::kABCD);
+    Explanation x;
+    const Refusal refusal = formats::Explain(c.text, ExplainOptions{c.format}, x);
     if (c.pattern.empty()) {
-      EXPECT_FALSE(x) << "[" << c.text << "]\n" << Show(x);
+      EXPECT_EQ(refusal.kind, Refusal::Kind::kNotANumberOrPattern) << "[" << c.text << "]";
+      EXPECT_EQ(refusal.pattern, c.why.pattern) << "[" << c.text << "]";
+      EXPECT_EQ(refusal.decimal, c.why.decimal) << "[" << c.text << "]";
+      EXPECT_EQ(refusal.at, c.why.at) << "[" << c.text << "]";
     } else {
+      ASSERT_FALSE(refusal.refused()) << "[" << c.text << "]";
       EXPECT_EQ(Value(x, "pattern"), c.pattern) << "[" << c.text << "]";
       EXPECT_EQ(Value(x, "input"), c.text);
     }
@@ -736,7 +823,9 @@ TEST(Formats, RoundingModesAndTheEndsOfTheRange) {
   for (const Format& f : {kE2M1Fn, kE2M3Fn, kE3M2Fn, Ieee(4, 0)}) {
     EXPECT_FALSE(Round(f, D("nan"))) << FormatName(f);
     Explanation x;
-    EXPECT_EQ(formats::Explain("-NaN", ExplainOptions{f}, x), Refusal::kNotRepresentable) << FormatName(f);
+    const Refusal refusal = formats::Explain("-NaN", ExplainOptions{f}, x);
+    EXPECT_EQ(refusal.kind, Refusal::Kind::kNotRepresentable) << FormatName(f);
+    EXPECT_EQ(RefusalReason(refusal), FormatName(f) + " has no NaN");
   }
   // Names of the modes, long and short, in any case.
   EXPECT_EQ(RoundingModeNamed("RTZ"), RoundingMode::kTowardZero);
@@ -758,20 +847,32 @@ TEST(Formats, PatternsOfAnyWidth) {
   const struct {
     std::string text;
     std::optional<Format> format;
-    std::string pattern;  // "" refused
+    std::string pattern;  // "" refused, for the reason given
+    PatternError error = PatternError::kNone;
   } cases[] = {
-      {"0x6", kE2M1Fn, "6"},          {"0xF", kE2M1Fn, "F"},        {"0x06", kE2M1Fn, ""},
-      {"0x2F", kE3M2Fn, "2F"},        {"0x3F", kE3M2Fn, "3F"},      {"0x4F", kE3M2Fn, ""},
-      {"0x1EE66", kTf32, "1EE66"},    {"0x7FFFF", kTf32, "7FFFF"},  {"0x8EE66", kTf32, ""},
-      {"0x1EE6", kTf32, ""},          {"0x0", Ieee(2, 0), "0"},     {"0x8", Ieee(2, 0), ""},
-      {"0x2F", Ieee(3, 1), ""},       {"0xF", Ieee(3, 0), "F"},
+      {"0x6", kE2M1Fn, "6"},
+      {"0xF", kE2M1Fn, "F"},
+      {"0x06", kE2M1Fn, "", PatternError::kDigitCount},
+      {"0x2F", kE3M2Fn, "2F"},
+      {"0x3F", kE3M2Fn, "3F"},
+      {"0x4F", kE3M2Fn, "", PatternError::kBitsAboveWidth},
+      {"0x1EE66", kTf32, "1EE66"},
+      {"0x7FFFF", kTf32, "7FFFF"},
+      {"0x8EE66", kTf32, "", PatternError::kBitsAboveWidth},
+      {"0x1EE6", kTf32, "", PatternError::kDigitCount},
+      {"0x0", Ieee(2, 0), "0"},
+      {"0x8", Ieee(2, 0), "", PatternError::kBitsAboveWidth},
+      {"0x2F", Ieee(3, 1), "", PatternError::kBitsAboveWidth},
+      {"0xF", Ieee(3, 0), "F"},
       {"0x" + std::string(64, 'F'), std::nullopt, std::string(64, 'F')},  // 64 digits: binary256
       {"0x" + std::string(64, 'F'), kBinary256, std::string(64, 'F')},
-      {"0x" + std::string(65, '0'), std::nullopt, ""},
+      {"0x" + std::string(65, '0'), std::nullopt, "", PatternError::kDigitCount},
+      {"0x" + std::string(40, '0'), std::nullopt, "", PatternError::kDigitCount},  // no format has 40 digits
       {"0x" + std::string(40, '0'), Ieee(16, 143), std::string(40, '0')},  // binary160
   };
   for (const auto& c : cases) {
-    const std::optional<PatternText> read = ParsePattern(c.text, c.format, ByteOrder::kABCD);
+    const PatternRead read = ParsePattern(c.text, c.format, ByteOrder::kABCD);
+    EXPECT_EQ(read.error, c.error) << c.text;
     if (c.pattern.empty()) {
       EXPECT_FALSE(read) << c.text;
     } else {

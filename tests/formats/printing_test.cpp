@@ -144,7 +144,7 @@ void CheckShortest(const Format& f, const Pattern& p) {
   if (*exact == "0" || *exact == "-0" || exact->find_first_of("in") != std::string::npos) return;
   const std::string where = FormatName(f) + " " + HexText(p, f) + " " + *exact + " -> " + *shortest;
   auto reads_back = [&](const std::string& text) {
-    const std::optional<Decimal> d = ParseStrictDecimal(text);
+    const DecimalRead d = ParseStrictDecimal(text);
     const std::optional<Rounded> r = d ? Round(f, *d) : std::nullopt;
     if (!r || r->rounding == Rounding::kOverflow) return false;
     // The same value: an x87 pseudo-subnormal reads back as the normal of its value.

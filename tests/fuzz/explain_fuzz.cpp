@@ -15,6 +15,7 @@
 
 #include "formats/decimal_to_pattern.h"
 #include "formats/explanation.h"
+#include "formats/explanation_text.h"
 #include "formats/format_model.h"
 #include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"
@@ -42,8 +43,8 @@ Pattern Canonical(const Format& f, const Pattern& p) {
 }
 
 Pattern ReadBack(const Format& f, const std::string& text, Rounding* rounding = nullptr) {
-  const std::optional<Decimal> d = ParseStrictDecimal(text);
-  FUZZ_CHECK(d.has_value(), "%s: printed text '%s' does not read", FormatName(f).c_str(), text.c_str());
+  const DecimalRead d = ParseStrictDecimal(text);
+  FUZZ_CHECK(static_cast<bool>(d), "%s: printed text '%s' does not read", FormatName(f).c_str(), text.c_str());
   const std::optional<Rounded> r = Round(f, *d);
   FUZZ_CHECK(r.has_value(), "%s: '%s' has no pattern", FormatName(f).c_str(), text.c_str());
   if (rounding) *rounding = r->rounding;
@@ -57,7 +58,7 @@ void CheckPattern(const Format& f, const Pattern& p) {
     const Pattern swapped = Reorder(p, f, order);
     FUZZ_CHECK(Reorder(swapped, f, order) == p, "%s: order %d does not undo itself", Hex(f, p).c_str(),
                static_cast<int>(order));
-    const std::optional<PatternText> read = ParsePattern("0x" + Hex(f, swapped), f, order);
+    const PatternRead read = ParsePattern("0x" + Hex(f, swapped), f, order);
     FUZZ_CHECK(read && read->pattern == p, "%s: order %d does not read back", Hex(f, p).c_str(), static_cast<int>(order));
   }
   const bool has_value = fields.kind != Class::kInvalid && !IsNaN(fields.kind) && fields.kind != Class::kInfinity;
@@ -100,19 +101,31 @@ RoundingMode Mirrored(RoundingMode mode) {
 
 void CheckText(const ExplainOptions& options, std::string_view text) {
   Explanation x;
-  if (Explain(text, options, x) != Refusal::kNone) return;
-  for (const std::string* value : Values(x)) {
-    FUZZ_CHECK(!value->empty(), "an empty value for '%.*s'", int(text.size()), text.data());
+  const Refusal refusal = Explain(text, options, x);
+  // A refusal names the reason of the one reader that applies, and only that.
+  FUZZ_CHECK(!refusal.refused() || refusal.kind == Refusal::Kind::kNotRepresentable ||
+                 (refusal.pattern != PatternError::kNone) != (refusal.decimal != DecimalError::kNone),
+             "refusal of '%.*s' without one reason", int(text.size()), text.data());
+  if (refusal.refused()) return;
+  for (const ExplanationField& field : kExplanationFields) {
+    FUZZ_CHECK(!FieldText(field, x).empty(), "an empty %.*s for '%.*s'", int(field.name.size()), field.name.data(),
+               int(text.size()), text.data());
   }
-  const Format f = FormatNamed(x.format).value();
-  FUZZ_CHECK(x.pattern.size() == static_cast<std::size_t>(f.hex_digits()), "pattern %s", x.pattern.c_str());
+  const Format f = x.format;
+  FUZZ_CHECK(x.pattern == (x.pattern & LowMask(f.total_bits())), "pattern %s", Hex(f, x.pattern).c_str());
+  // A row keeps its 19 fields whatever blanks the text has around it.
+  std::string row;
+  AppendExplanationRow(row, x);
+  FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) == kExplanationValues - 1, "row of '%.*s': %s",
+             int(text.size()), text.data(), row.c_str());
 
-  const std::optional<Decimal> d = ParseStrictDecimal(text);
+  const DecimalRead d = ParseStrictDecimal(text);
   if (!d || d->kind != Decimal::Kind::kNumber) return;
   const Rounded r = Round(f, *d, options.rounding, options.saturate).value();
   if (r.rounding == Rounding::kInvalid) return;
-  FUZZ_CHECK((r.rounding == Rounding::kExact) == (x.error == "0"), "rounding %s with error %s", x.rounding.c_str(),
-             x.error.c_str());
+  const std::string error = FieldText(*FieldNamed("error"), x);
+  FUZZ_CHECK((r.rounding == Rounding::kExact) == (error == "0"), "rounding %s with error %s",
+             std::string(RoundingName(r.rounding)).c_str(), error.c_str());
   const Class kind = Decode(f, r.pattern).kind;
   if (options.saturate) {
     FUZZ_CHECK(!IsNaN(kind) && kind != Class::kInfinity, "%s saturating '%.*s' gave %s", FormatName(f).c_str(),
@@ -121,14 +134,14 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   if (r.rounding == Rounding::kOverflow) return;
   CheckPattern(f, r.pattern);
   // A directed mode's result lies on its side: the error's sign.
-  const bool error_negative = x.error.starts_with('-');
-  const bool error_zero = x.error == "0" || x.error == "-0";
+  const bool error_negative = error.starts_with('-');
+  const bool error_zero = error == "0" || error == "-0";
   const bool below_value = error_negative || error_zero, above_value = !error_negative || error_zero;
   switch (options.rounding) {
-    case RoundingMode::kUp: FUZZ_CHECK(above_value, "up below the value: %s", x.error.c_str()); break;
-    case RoundingMode::kDown: FUZZ_CHECK(below_value, "down above the value: %s", x.error.c_str()); break;
+    case RoundingMode::kUp: FUZZ_CHECK(above_value, "up below the value: %s", error.c_str()); break;
+    case RoundingMode::kDown: FUZZ_CHECK(below_value, "down above the value: %s", error.c_str()); break;
     case RoundingMode::kTowardZero:
-      FUZZ_CHECK(d->negative ? above_value : below_value, "toward zero away from zero: %s", x.error.c_str());
+      FUZZ_CHECK(d->negative ? above_value : below_value, "toward zero away from zero: %s", error.c_str());
       break;
     default: break;
   }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
+#include <vector>
 
 namespace quorvel::inspector {
 namespace {
@@ -31,8 +31,10 @@ TEST(Inspection, RefusalSaysWhy) {
       // Whole hex digits hold more bits than a 4-, 6- or 19-bit format has.
       {"e3m2fn", "0x4F", "the bits above the 6 of e3m2fn must be 0"},
       {"tf32", "0x8EE66", "the bits above the 19 of tf32 must be 0"},
+      {"binary32", " 0x3F800000", "a pattern takes no blanks around it"},
       {"e2m1fn", "nan", "e2m1fn has no NaN"},
       {"binary32", "1.2.3", "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"},
+      {"e2m1fn", "1e+", "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xH"},
   };
   for (const auto& c : cases) {
     const Inspection inspection = Inspect(c.text, In(c.format));
@@ -61,11 +63,28 @@ TEST(Inspection, ReadsTextsAndOptionsAsExplainDoes) {
   for (const auto& c : cases) {
     const Inspection inspection = Inspect(c.text, c.options);
     ASSERT_FALSE(inspection.refused) << c.text << ": " << inspection.why;
-    EXPECT_EQ(inspection.explanation.pattern, c.pattern) << c.text;
-    EXPECT_EQ(inspection.explanation.rounding, c.rounding) << c.text;
+    EXPECT_EQ(ShownText(inspection, *formats::FieldNamed("pattern")), c.pattern) << c.text;
+    EXPECT_EQ(ShownText(inspection, *formats::FieldNamed("rounding")), c.rounding) << c.text;
   }
   EXPECT_EQ(Inspect("", In("binary32")).kind, TextKind::kEmpty);
   EXPECT_FALSE(Inspect(" \t", In("binary32")).refused);
+}
+
+// The window's rows are explain's values in its order, the neighbours as buttons; their texts are
+// explain's but the exponent field's, and none without a value.
+TEST(Inspection, RowsOfExplainsTable) {
+  std::vector<std::string_view> steps;
+  for (const ExplanationField& field : formats::kExplanationFields) {
+    if (ShownAs(field) != Shown::kText) steps.push_back(field.name);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string_view>{"next_down", "next_up"}));
+  const Inspection tenth = Inspect("0.1", In("binary32"));
+  EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("exponent_field")), "123, unbiased -4");
+  EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("exact")), "1.00000001490116119384765625e-1");
+  EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("next_up")), "3DCCCCCE");
+  for (const Inspection& none : {Inspect("", In("binary32")), Inspect("0x3F80", In("binary32"))}) {
+    for (const ExplanationField& field : formats::kExplanationFields) EXPECT_EQ(ShownText(none, field), "") << field.name;
+  }
 }
 
 TEST(Inspection, ExponentBiasedAndUnbiased) {

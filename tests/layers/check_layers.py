@@ -12,8 +12,7 @@
              inspector/ that includes Qt
   inspector/ Qt, bytes/, formats/, inspector/, the generated version header and the standard library
              only: not the toolkit stand-in, the dialog, or the other folders
-  web/       bytes/, formats/, web/, the JSON strings of cli/text_escapes.h and the standard library only:
-             the page's WebAssembly holds nothing else
+  web/       bytes/, formats/, web/ and the standard library only: the page's WebAssembly holds nothing else
 
 Usage: check_layers.py SOURCE_ROOT. Prints each breach as file:line and exits 1 when there is one."""
 import pathlib
@@ -41,9 +40,6 @@ LAYERS = ("bytes", "core", "formats", "batch", "cli", "platform", "toolkit", "in
 
 # The leaf that every layer may include.
 LEAF = "bytes"
-
-# The one header of another folder the page's answers take: the JSON string writer of explain's row.
-WEB_SEAM = "cli/text_escapes.h"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -89,10 +85,9 @@ def breach(layer, bracket, name):
     if layer == "web":
         if bracket == "<" and is_standard(name):
             return None
-        if bracket == '"' and (name.startswith("formats/") or name.startswith("web/") or name.startswith(LEAF + "/")
-                               or name == WEB_SEAM):
+        if bracket == '"' and (name.startswith("formats/") or name.startswith("web/") or name.startswith(LEAF + "/")):
             return None
-        return f"web/ may include only {LEAF}/, formats/, web/, {WEB_SEAM} and the standard library"
+        return f"web/ may include only {LEAF}/, formats/, web/ and the standard library"
     if layer == "platform":
         if is_qt(name):
             return "platform/ may not include Qt"

@@ -186,7 +186,7 @@ std::string_view Label(unsigned status) {
 
 void CheckDecimal(const Pair& pair, const std::string& text) {
   const qf::Format& f = pair.format;
-  const std::optional<qf::Decimal> d = qf::ParseStrictDecimal(text);
+  const qf::DecimalRead d = qf::ParseStrictDecimal(text);
   if (!d) {
     Fail(std::string(pair.name) + ": cannot read " + text);
     return;

@@ -1,0 +1,183 @@
+#include "formats/explanation_text.h"
+
+#include <charconv>
+#include <optional>
+
+#include "bytes/utf8.h"
+#include "formats/pattern_to_decimal.h"
+
+namespace quorvel::formats {
+namespace {
+
+constexpr char kNone = '-';
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// `digits` hex digits of `value`, written into the string's own room.
+void AppendHex(std::string& out, const Pattern& value, int digits) {
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(digits));
+  WriteHexDigits(value, digits, out.data() + at);
+}
+void AppendHex(std::string& out, const std::optional<Pattern>& value, int digits) {
+  if (value) {
+    AppendHex(out, *value, digits);
+  } else {
+    out += kNone;
+  }
+}
+void AppendDecimal(std::string& out, const std::optional<Decimal>& value) {
+  if (value) {
+    AppendDecimalText(out, *value);
+  } else {
+    out += kNone;
+  }
+}
+
+int FractionDigits(const Format& format) { return (format.fraction_bits + 3) / 4; }
+
+void AppendInput(std::string& out, const Explanation& x) { out += x.input; }
+
+template <std::size_t kOrder>
+void AppendBytes(std::string& out, const Explanation& x) {
+  AppendHex(out, x.bytes[kOrder], x.format.hex_digits());
+}
+
+}  // namespace
+
+const std::array<ExplanationField, kExplanationValues> kExplanationFields{{
+    {"format", "Format", [](std::string& out, const Explanation& x) { out += FormatName(x.format); }},
+    {"input", "Input", AppendInput},
+    {"pattern", "Pattern",
+     [](std::string& out, const Explanation& x) { AppendHex(out, x.pattern, x.format.hex_digits()); }},
+    {"bytes_ABCD", "Bytes ABCD", AppendBytes<0>},
+    {"bytes_DCBA", "Bytes DCBA", AppendBytes<1>},
+    {"bytes_BADC", "Bytes BADC", AppendBytes<2>},
+    {"bytes_CDAB", "Bytes CDAB", AppendBytes<3>},
+    {"sign", "Sign", [](std::string& out, const Explanation& x) { out += !x.sign ? kNone : *x.sign ? '1' : '0'; }},
+    {"exponent_field", "Exponent field",
+     [](std::string& out, const Explanation& x) {
+       char text[16];
+       out.append(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, x.exponent_field).ptr - text));
+     }},
+    {"fraction_field", "Fraction field",
+     [](std::string& out, const Explanation& x) { AppendHex(out, x.fraction_field, FractionDigits(x.format)); }},
+    {"class", "Class", [](std::string& out, const Explanation& x) { out += ClassName(x.kind); }},
+    {"payload", "Payload",
+     [](std::string& out, const Explanation& x) { AppendHex(out, x.payload, FractionDigits(x.format)); }},
+    {"exact", "Exact value", [](std::string& out, const Explanation& x) { AppendDecimal(out, x.exact); }},
+    {"shortest", "Shortest", [](std::string& out, const Explanation& x) { AppendDecimal(out, x.shortest); }},
+    {"next_down", "Next down",
+     [](std::string& out, const Explanation& x) { AppendHex(out, x.next_down, x.format.hex_digits()); }},
+    {"next_up", "Next up",
+     [](std::string& out, const Explanation& x) { AppendHex(out, x.next_up, x.format.hex_digits()); }},
+    {"ulp", "Unit in the last place", [](std::string& out, const Explanation& x) { AppendDecimal(out, x.ulp); }},
+    {"rounding", "Rounding",
+     [](std::string& out, const Explanation& x) {
+       if (x.rounding) {
+         out += RoundingName(*x.rounding);
+       } else {
+         out += kNone;
+       }
+     }},
+    {"error", "Error", [](std::string& out, const Explanation& x) { AppendDecimal(out, x.error); }},
+}};
+
+const ExplanationField* FieldNamed(std::string_view name) {
+  for (const ExplanationField& field : kExplanationFields) {
+    if (field.name == name) return &field;
+  }
+  return nullptr;
+}
+
+std::string FieldText(const ExplanationField& field, const Explanation& x) {
+  std::string text;
+  field.append(text, x);
+  return text;
+}
+
+std::string ExplanationLines(const Explanation& x) {
+  std::string lines;
+  for (const ExplanationField& field : kExplanationFields) {
+    lines += field.name;
+    lines += '\t';
+    field.append(lines, x);
+    lines += '\n';
+  }
+  return lines;
+}
+
+void AppendExplanationRow(std::string& out, const Explanation& x) {
+  for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
+    const ExplanationField& field = kExplanationFields[i];
+    if (i != 0) out += '\t';
+    const std::size_t start = out.size();
+    field.append(out, x);
+    if (field.append != AppendInput) continue;
+    // A select rather than std::replace's conditional store: the compiler makes it a vector loop.
+    char* const end = out.data() + out.size();
+    for (char* c = out.data() + start; c != end; ++c) *c = *c == '\t' ? ' ' : *c;
+  }
+}
+
+void AppendExplanationJson(std::string& out, const Explanation& x) {
+  std::string value;
+  out += '{';
+  for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
+    const ExplanationField& field = kExplanationFields[i];
+    if (i != 0) out += ", ";
+    AppendJsonString(out, field.name);
+    out += ": ";
+    value.clear();
+    field.append(value, x);
+    AppendJsonString(out, value);
+  }
+  out += '}';
+}
+
+void AppendRefusalJson(std::string& out, std::string_view text, const Refusal& refusal) {
+  out += "{\"input\": ";
+  AppendJsonString(out, text);
+  out += ", \"error\": ";
+  AppendJsonString(out, RefusalText(refusal));
+  out += '}';
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) {
+      const std::size_t length = bytes::Utf8Length(text.substr(i));
+      if (length == 0) {
+        out += "\\uFFFD";
+        ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length;
+      }
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (u < 0x20 || u == 0x7F) {
+          out += "\\u00";
+          out += kHex[u >> 4];
+          out += kHex[u & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace quorvel::formats
