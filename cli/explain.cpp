@@ -9,6 +9,7 @@
 #include "cli/row_loop.h"
 #include "cli/text_escapes.h"
 #include "cli/usage.h"
+#include "formats/decimal_format.h"
 #include "formats/explanation.h"
 #include "formats/explanation_text.h"
 #include "formats/format_model.h"
@@ -169,7 +170,8 @@ int RunExplain(int argc, char** argv) {
     const std::string value(option.value);
     if (option.name == "--format") {
       options.format = formats::FormatNamed(value);
-      if (!options.format) return WrongExplainCall("unknown format '" + value + "'");
+      options.decimal = formats::DecimalFormatNamed(value);
+      if (!options.format && !options.decimal) return WrongExplainCall("unknown format '" + value + "'");
     } else if (option.name == "--byte-order") {
       const std::optional<ByteOrder> named = formats::ByteOrderNamed(value);
       if (!named) return WrongExplainCall("unknown byte order '" + value + "'");
@@ -200,7 +202,7 @@ int RunExplain(int argc, char** argv) {
   }
   if (all) {
     if (!arguments->words.empty()) return WrongExplainCall("--all takes no TEXT");
-    if (!options.format || options.format->total_bits() > kMaxAllBits) {
+    if (!options.format || options.decimal || options.format->total_bits() > kMaxAllBits) {
       return WrongExplainCall("--all needs a --format of at most " + std::to_string(kMaxAllBits) + " bits");
     }
   }

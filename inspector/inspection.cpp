@@ -104,6 +104,7 @@ Shown ShownAs(const ExplanationField& field) {
 
 std::string ShownText(const Inspection& inspection, const ExplanationField& field) {
   if (inspection.kind == TextKind::kEmpty || inspection.refused) return "";
+  if (!formats::HasField(field, inspection.explanation)) return "";
   if (field.name == "exponent_field") return inspection.exponent_text;
   return formats::FieldText(field, inspection.explanation);
 }

@@ -80,7 +80,8 @@ std::string ExplanationLines(const Inspection& inspection);
 enum class Shown { kText, kStepDown, kStepUp };
 Shown ShownAs(const ExplanationField& field);
 // The text of a value as the window shows it: explain's, but the exponent field in words
-// ("123, unbiased -4"); empty without a value (an empty or refused text).
+// ("123, unbiased -4"); empty without a value (an empty or refused text, a decimal format's own value
+// of a binary format).
 std::string ShownText(const Inspection& inspection, const ExplanationField& field);
 
 // A pattern as the input line shows it: 0x and its hex digits in the byte order of the options.

@@ -82,6 +82,7 @@ TEST(Inspection, RowsOfExplainsTable) {
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("exponent_field")), "123, unbiased -4");
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("exact")), "1.00000001490116119384765625e-1");
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("next_up")), "3DCCCCCE");
+  EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("canonical")), "");
   for (const Inspection& none : {Inspect("", In("binary32")), Inspect("0x3F80", In("binary32"))}) {
     for (const ExplanationField& field : formats::kExplanationFields) EXPECT_EQ(ShownText(none, field), "") << field.name;
   }
