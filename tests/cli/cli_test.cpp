@@ -500,6 +500,10 @@ TEST(CliExplain, WrongCalls) {
   const Result help = RunCli({"explain", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--byte-order O"), std::string::npos);
+  for (const char* name : {"decimal32", "decimal128", "_Decimal32", "bid32", "decimal64dpd", "dpd32"}) {
+    EXPECT_NE(help.out.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(RunCli({"--help"}).out.find("decimal128dpd"), std::string::npos);
   EXPECT_NE(RunCli({"--help"}).out.find("explain [--format F]"), std::string::npos);
 }
 
