@@ -1,5 +1,7 @@
 // The bits of a pattern as toggle buttons, most significant first, each under its position (0 the
-// least significant), tinted by field: sign, exponent, fraction, and x87's explicit integer bit. Lines
+// least significant), tinted by field: sign, exponent, fraction, and x87's explicit integer bit; for a
+// decimal format sign, combination field, exponent continuation and coefficient continuation, DPD's
+// declets apart and tinted in turn. Lines
 // hold 64 bits; wider formats wrap. A click flips nothing itself: it reports the bit, and the window
 // answers with the new pattern.
 #pragma once
@@ -18,7 +20,10 @@ class BitRow : public QWidget {
 
  public:
   static constexpr int kBitsPerLine = 64;
-  enum class Field { kSign, kExponent, kFraction, kIntegerBit };
+  static constexpr int kDecletBits = 10;
+  enum class Field {
+    kSign, kExponent, kFraction, kIntegerBit, kCombination, kExponentContinuation, kCoefficient, kOddDeclet
+  };
 
   explicit BitRow(QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@ class BitRow;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,7 +49,7 @@ class InspectorWindow : public QMainWindow {
   void createActions();
   QWidget* createOptions();
   QWidget* createValues();
-  void useFormat(const quorvel::inspector::Format& format);
+  void useFormat(const quorvel::inspector::Options& chosen);  // its format, the other options kept
   void setInputText(const QString& text);
   void step(bool up);
   void refresh();
@@ -76,6 +77,7 @@ class InspectorWindow : public QMainWindow {
     QPushButton* step;
   };
   QList<ValueRow> values_;
+  QFormLayout* valuesForm_ = nullptr;  // the decimal formats' own rows show for them alone
   QAction* copyAction_ = nullptr;
   QAction* nextUpAction_ = nullptr;
   QAction* nextDownAction_ = nullptr;
