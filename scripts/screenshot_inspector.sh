@@ -3,6 +3,8 @@
 # each driven from the keyboard (the format typed into its box, then a value):
 #   docs/screenshot-inspector-binary32.png  0.1 in binary32
 #   docs/screenshot-inspector-e4m3fn.png    0.3 in e4m3fn
+#   docs/screenshot-inspector-decimal64dpd.png  the DPD pattern of -7.50 in decimal64dpd: its fields
+#                                           and declets
 #   docs/screenshot-inspector-dark.png      -448 in e4m3fn under a dark desktop palette: the palette of
 #                                           a KDE session's colour scheme, which Qt reads as the system's
 # Builds in ./build, or in the folder named by BUILD_DIR.
@@ -81,4 +83,5 @@ shoot() {
 }
 shoot binary32 binary32 0.1
 shoot e4m3fn e4m3fn 0.3
+shoot decimal64dpd decimal64dpd 0xA2300000000003D0
 shoot dark e4m3fn -448 XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_CONFIG_HOME="$work/config"
