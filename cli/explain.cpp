@@ -9,6 +9,7 @@
 #include "cli/row_loop.h"
 #include "cli/text_escapes.h"
 #include "cli/usage.h"
+#include "formats/decimal_format.h"
 #include "formats/explanation.h"
 #include "formats/explanation_text.h"
 #include "formats/format_model.h"
@@ -25,15 +26,18 @@ constexpr std::string_view kExplainUsage =
     "Usage: quorvel-cli explain [--format F] [--byte-order O] [--rounding R] [--saturate]\n"
     "                           [--json] [--all] [--line-buffered] [--] [TEXT]\n"
     "\n"
-    "Explains a decimal or a bit pattern in a binary floating-point format, exactly: one line\n"
-    "per value, its name, a tab and the value: format, input, pattern, bytes_ABCD, bytes_DCBA,\n"
-    "bytes_BADC, bytes_CDAB, sign, exponent_field, fraction_field, class, payload, exact,\n"
-    "shortest, next_down, next_up, ulp, rounding, error ('-' where there is none).\n"
+    "Explains a decimal or a bit pattern in a binary or decimal floating-point format, exactly:\n"
+    "one line per value, its name, a tab and the value: format, input, pattern, bytes_ABCD,\n"
+    "bytes_DCBA, bytes_BADC, bytes_CDAB, sign, exponent_field, fraction_field, class, payload,\n"
+    "exact, shortest, next_down, next_up, ulp, rounding, error ('-' where there is none); a\n"
+    "decimal format adds quantum and canonical (its exponent_field is the biased exponent, its\n"
+    "fraction_field and payload decimal integers, its shortest the text with its quantum).\n"
     "\n"
     "TEXT is a pattern, 0x then one hex digit per 4 bits of the format ('_' ignored; bits above\n"
     "its width 0), or a decimal: [+-]digits[.[digits]] or [+-].digits with an optional exponent\n"
-    "e[+-]digits, or inf, infinity, nan, with blanks or tabs around it. Without TEXT, every line\n"
-    "of standard input gives one row of the 19 values, tab-separated, without names.\n"
+    "e[+-]digits, or inf, infinity, nan (a decimal format also takes snan, and a payload after\n"
+    "either: nan123), with blanks or tabs around it. Without TEXT, every line of standard input\n"
+    "gives one row of the 19 values (21 for a decimal format), tab-separated, without names.\n"
     "\n"
     "Options:\n"
     "  --format F      binary16 (half), bfloat16, tf32, binary32 (single), binary64 (double),\n"
@@ -41,7 +45,10 @@ constexpr std::string_view kExplainUsage =
     "                  (octuple); the ML formats without infinity e4m3fn, e4m3fnuz, e5m2fnuz,\n"
     "                  e4m3b11fnuz, e8m0fnu (also float8_NAME), e3m2fn, e2m3fn (float6_NAME),\n"
     "                  e2m1fn (float4_e2m1fn); or IEEE-style eXmY: X exponent bits (2-19), Y\n"
-    "                  fraction bits, 1+X+Y at most 256 (e5m2, e4m3, e3m4, also float8_eXmY).\n"
+    "                  fraction bits, 1+X+Y at most 256 (e5m2, e4m3, e3m4, also float8_eXmY);\n"
+    "                  the decimal formats decimal32, decimal64, decimal128 in BID (also\n"
+    "                  bid32.., _Decimal32..), decimal32dpd, decimal64dpd, decimal128dpd in\n"
+    "                  DPD (also dpd32..).\n"
     "                  Default: a pattern's digit count (4, 8, 16, 20, 32, 64: binary16,\n"
     "                  binary32, binary64, x87, binary128, binary256), binary64 for a decimal\n"
     "  --byte-order O  the order of a pattern's bytes: ABCD (default, as written), DCBA,\n"
@@ -51,7 +58,7 @@ constexpr std::string_view kExplainUsage =
     "                  toward-zero (rtz), up (rtp), down (rtn)\n"
     "  --saturate      past the range, and for inf, the largest finite value of the sign\n"
     "                  instead of infinity or NaN\n"
-    "  --json          each row, or the one TEXT, as a JSON object with the 19 names as keys\n"
+    "  --json          each row, or the one TEXT, as a JSON object with the names as keys\n"
     "  --all           every pattern of the format (at most 16 bits), from 0 up, one row each\n"
     "  --line-buffered hand each row over at once (for a program reading through a pipe)\n"
     "  --help          this text\n"
@@ -169,7 +176,8 @@ int RunExplain(int argc, char** argv) {
     const std::string value(option.value);
     if (option.name == "--format") {
       options.format = formats::FormatNamed(value);
-      if (!options.format) return WrongExplainCall("unknown format '" + value + "'");
+      options.decimal = formats::DecimalFormatNamed(value);
+      if (!options.format && !options.decimal) return WrongExplainCall("unknown format '" + value + "'");
     } else if (option.name == "--byte-order") {
       const std::optional<ByteOrder> named = formats::ByteOrderNamed(value);
       if (!named) return WrongExplainCall("unknown byte order '" + value + "'");
@@ -200,7 +208,7 @@ int RunExplain(int argc, char** argv) {
   }
   if (all) {
     if (!arguments->words.empty()) return WrongExplainCall("--all takes no TEXT");
-    if (!options.format || options.format->total_bits() > kMaxAllBits) {
+    if (!options.format || options.decimal || options.format->total_bits() > kMaxAllBits) {
       return WrongExplainCall("--all needs a --format of at most " + std::to_string(kMaxAllBits) + " bits");
     }
   }

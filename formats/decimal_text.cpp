@@ -237,15 +237,13 @@ std::optional<std::string> UlpText(const DecimalValue& value) {
   return detail::NumberText(false, "1", value.exponent);
 }
 
-std::optional<std::string> ErrorText(const DecimalValue& result, const Decimal& text) {
+bool ErrorDecimal(const DecimalValue& result, const Decimal& text, Decimal& error) {
   assert(result.kind == DecimalKind::kFinite && text.kind == Decimal::Kind::kNumber);
   if (result.coefficient == 0) {
-    if (text.digits.empty()) return "0";
     // Rounded to zero: the error is the text itself, negated, with an exponent of any size.
-    std::string error = text.negative ? "" : "-";
-    error += text.digits[0];
-    if (text.digits.size() > 1) error += "." + text.digits.substr(1);
-    return error + "e" + text.exponent_text;
+    error = text;
+    error.negative = !text.digits.empty() && !text.negative;
+    return true;
   }
   // Both as digit strings of one length, in units of the lower of their last places.
   const std::string r = CoefficientText(result.coefficient);
@@ -254,7 +252,7 @@ std::optional<std::string> ErrorText(const DecimalValue& result, const Decimal& 
   const std::int64_t t_high = text.digits.empty() ? r_high : text.exponent + 1;
   const std::int64_t low = text.digits.empty() ? r_low : std::min(r_low, t_low);
   const std::int64_t high = std::max(r_high, t_high);
-  if (high - low > static_cast<std::int64_t>(text.digits.size() + kMaxErrorDigits)) return std::nullopt;
+  if (high - low > static_cast<std::int64_t>(text.digits.size() + kMaxErrorDigits)) return false;
   const auto width = static_cast<std::size_t>(high - low);
   auto placed = [&](std::string_view digits, std::int64_t digits_low) {
     std::string s(width, '0');
@@ -264,10 +262,23 @@ std::optional<std::string> ErrorText(const DecimalValue& result, const Decimal& 
     return s;
   };
   const std::string rd = placed(r, r_low), td = placed(text.digits, t_low);
-  if (result.negative != text.negative) return detail::NumberText(result.negative, AddDigits(rd, td), low);
+  if (result.negative != text.negative) {
+    detail::SetNumber(error, result.negative, AddDigits(rd, td), low);
+    return true;
+  }
   const int c = CompareDigits(rd, td);
-  if (c == 0) return "0";
-  return detail::NumberText(text.negative == (c > 0), c > 0 ? SubtractDigits(rd, td) : SubtractDigits(td, rd), low);
+  if (c == 0) {
+    detail::SetNumber(error, false, "0", 0);
+    return true;
+  }
+  detail::SetNumber(error, text.negative == (c > 0), c > 0 ? SubtractDigits(rd, td) : SubtractDigits(td, rd), low);
+  return true;
+}
+
+std::optional<std::string> ErrorText(const DecimalValue& result, const Decimal& text) {
+  Decimal error;
+  if (!ErrorDecimal(result, text, error)) return std::nullopt;
+  return DecimalText(error);
 }
 
 }  // namespace quorvel::formats

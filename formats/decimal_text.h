@@ -64,5 +64,7 @@ std::optional<std::string> UlpText(const DecimalValue& value);
 // subnormal rounded up to it.   decimal32 "1.23456789" -> 1234568 x 10^-6: "1.1e-7"
 inline constexpr std::size_t kMaxErrorDigits = 1'000'000;
 std::optional<std::string> ErrorText(const DecimalValue& result, const Decimal& text);
+// The same as a Decimal in `error` (its room reused); false where ErrorText gives nullopt.
+bool ErrorDecimal(const DecimalValue& result, const Decimal& text, Decimal& error);
 
 }  // namespace quorvel::formats

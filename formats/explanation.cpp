@@ -1,5 +1,7 @@
 #include "formats/explanation.h"
 
+#include "formats/decimal_encoding.h"
+#include "formats/decimal_text.h"
 #include "formats/pattern_to_decimal.h"
 
 namespace quorvel::formats {
@@ -32,7 +34,8 @@ std::string RefusalReason(const Refusal& refusal) {
 std::string WhyRefused(const Refusal& refusal, std::string_view text) {
   if (refusal.kind != Refusal::Kind::kNotANumberOrPattern) return RefusalReason(refusal);
   const Format& format = refusal.format;
-  const std::string name = FormatName(format);
+  const std::string name =
+      refusal.decimal_format ? std::string(DecimalFormatName(*refusal.decimal_format)) : FormatName(format);
   const auto wanted = static_cast<std::size_t>(format.hex_digits());
   const std::string_view trimmed = Trimmed(text);
   const bool pattern = trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X');
@@ -50,7 +53,92 @@ std::string WhyRefused(const Refusal& refusal, std::string_view text) {
   return "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0x" + std::string(wanted, 'H');
 }
 
+namespace {
+
+// A decimal as the binary formats' texts hold one: the datum's value, without its quantum.
+void SetValue(Decimal& out, const DecimalValue& value) {
+  switch (value.kind) {
+    case DecimalKind::kFinite: detail::SetNumber(out, value.negative, CoefficientText(value.coefficient), value.exponent); return;
+    case DecimalKind::kInfinity: out.kind = Decimal::Kind::kInfinity; break;
+    case DecimalKind::kQuietNaN:
+    case DecimalKind::kSignallingNaN: out.kind = Decimal::Kind::kNaN; break;
+  }
+  out.negative = value.negative;
+}
+
+std::optional<Pattern> Encoded(const DecimalFormat& format, const std::optional<DecimalValue>& value) {
+  if (!value) return std::nullopt;
+  return Encode(format, *value);
+}
+
+Refusal ExplainDecimal(std::string_view text, const ExplainOptions& options, Explanation& out) {
+  const DecimalFormat& decimal = *options.decimal;
+  Refusal refusal;
+  refusal.format = SameWidthFormat(decimal);
+  refusal.decimal_format = decimal;
+  const Format& f = refusal.format;
+  out.rounding.reset();
+  bool has_error = false;  // the error's room is kept for the next row that has one
+  if (const PatternRead read = ParsePattern(text, f, options.order)) {
+    out.pattern = read->pattern;
+    out.datum = Decode(decimal, out.pattern);
+  } else if (read.error != PatternError::kNoPrefix) {
+    refusal.kind = Refusal::Kind::kNotANumberOrPattern;
+    refusal.pattern = read.error;
+    refusal.at = read.at;
+    refusal.digits = read.digits;
+    return refusal;
+  } else if (const std::optional<DecimalInput> input = ParseDecimalInput(text)) {
+    const DecimalRounded rounded = Round(decimal, *input, options.rounding, options.saturate);
+    out.pattern = rounded.pattern;
+    out.datum = rounded.value;
+    out.rounding = rounded.rounding;
+    if (input->decimal.kind == Decimal::Kind::kNumber && rounded.rounding != Rounding::kOverflow &&
+        rounded.rounding != Rounding::kInvalid) {
+      if (!out.error) out.error.emplace();
+      has_error = ErrorDecimal(rounded.value, input->decimal, *out.error);
+    }
+  } else {
+    // The decimal reader says why; a text it reads but ParseDecimalInput does not has no digits.
+    const DecimalRead number = ParseDecimal(text);
+    refusal.kind = Refusal::Kind::kNotANumberOrPattern;
+    refusal.decimal = number ? DecimalError::kNoDigits : number.error;
+    refusal.at = number ? 0 : number.at;
+    return refusal;
+  }
+
+  if (!has_error) out.error.reset();
+  const DecimalValue& datum = out.datum;
+  const bool finite = datum.kind == DecimalKind::kFinite;
+  out.format = f;
+  out.decimal = decimal;
+  out.canonical = Encode(decimal, datum);
+  out.input.clear();
+  out.input.append(text);
+  for (std::size_t i = 0; i < kByteOrders.size(); ++i) out.bytes[i] = Reorder(out.pattern, f, kByteOrders[i]);
+  out.sign = datum.negative;
+  out.exponent_field = finite ? static_cast<std::uint32_t>(BiasedExponent(decimal, datum)) : 0;
+  out.fraction_field.reset();
+  out.kind = ClassOf(decimal, datum);
+  out.payload.reset();
+  if (!out.exact) out.exact.emplace();
+  SetValue(*out.exact, datum);
+  out.shortest.reset();
+  out.ulp.reset();
+  if (finite) {
+    out.ulp.emplace();
+    detail::SetNumber(*out.ulp, false, "1", datum.exponent);
+  }
+  out.next_down = Encoded(decimal, NextDown(decimal, datum));
+  out.next_up = Encoded(decimal, NextUp(decimal, datum));
+  return refusal;
+}
+
+}  // namespace
+
 Refusal Explain(std::string_view text, const ExplainOptions& options, Explanation& out) {
+  if (options.decimal) return ExplainDecimal(text, options, out);
+  out.decimal.reset();
   Refusal refusal;
   refusal.format = options.format.value_or(kBinary64);
   const Format& f = refusal.format;

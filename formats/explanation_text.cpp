@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bytes/utf8.h"
+#include "formats/decimal_text.h"
 #include "formats/pattern_to_decimal.h"
 
 namespace quorvel::formats {
@@ -35,6 +36,17 @@ void AppendDecimal(std::string& out, const std::optional<Decimal>& value) {
 
 int FractionDigits(const Format& format) { return (format.fraction_bits + 3) / 4; }
 
+bool FiniteDecimal(const Explanation& x) { return x.decimal && x.datum.kind == DecimalKind::kFinite; }
+bool DecimalNaN(const Explanation& x) {
+  return x.decimal && (x.datum.kind == DecimalKind::kQuietNaN || x.datum.kind == DecimalKind::kSignallingNaN);
+}
+
+template <typename Integer>
+void AppendInteger(std::string& out, Integer value) {
+  char text[16];
+  out.append(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
+}
+
 void AppendInput(std::string& out, const Explanation& x) { out += x.input; }
 
 template <std::size_t kOrder>
@@ -45,7 +57,14 @@ void AppendBytes(std::string& out, const Explanation& x) {
 }  // namespace
 
 const std::array<ExplanationField, kExplanationValues> kExplanationFields{{
-    {"format", "Format", [](std::string& out, const Explanation& x) { out += FormatName(x.format); }},
+    {"format", "Format",
+     [](std::string& out, const Explanation& x) {
+       if (x.decimal) {
+         out += DecimalFormatName(*x.decimal);
+       } else {
+         out += FormatName(x.format);
+       }
+     }},
     {"input", "Input", AppendInput},
     {"pattern", "Pattern",
      [](std::string& out, const Explanation& x) { AppendHex(out, x.pattern, x.format.hex_digits()); }},
@@ -56,16 +75,42 @@ const std::array<ExplanationField, kExplanationValues> kExplanationFields{{
     {"sign", "Sign", [](std::string& out, const Explanation& x) { out += !x.sign ? kNone : *x.sign ? '1' : '0'; }},
     {"exponent_field", "Exponent field",
      [](std::string& out, const Explanation& x) {
-       char text[16];
-       out.append(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, x.exponent_field).ptr - text));
+       if (x.decimal && !FiniteDecimal(x)) {
+         out += kNone;
+       } else {
+         AppendInteger(out, x.exponent_field);
+       }
      }},
     {"fraction_field", "Fraction field",
-     [](std::string& out, const Explanation& x) { AppendHex(out, x.fraction_field, FractionDigits(x.format)); }},
+     [](std::string& out, const Explanation& x) {
+       if (!x.decimal) {
+         AppendHex(out, x.fraction_field, FractionDigits(x.format));
+       } else if (FiniteDecimal(x)) {
+         out += CoefficientText(x.datum.coefficient);
+       } else {
+         out += kNone;
+       }
+     }},
     {"class", "Class", [](std::string& out, const Explanation& x) { out += ClassName(x.kind); }},
     {"payload", "Payload",
-     [](std::string& out, const Explanation& x) { AppendHex(out, x.payload, FractionDigits(x.format)); }},
+     [](std::string& out, const Explanation& x) {
+       if (!x.decimal) {
+         AppendHex(out, x.payload, FractionDigits(x.format));
+       } else if (DecimalNaN(x)) {
+         out += CoefficientText(x.datum.coefficient);
+       } else {
+         out += kNone;
+       }
+     }},
     {"exact", "Exact value", [](std::string& out, const Explanation& x) { AppendDecimal(out, x.exact); }},
-    {"shortest", "Shortest", [](std::string& out, const Explanation& x) { AppendDecimal(out, x.shortest); }},
+    {"shortest", "Shortest",
+     [](std::string& out, const Explanation& x) {
+       if (x.decimal) {
+         out += ScientificText(x.datum);
+       } else {
+         AppendDecimal(out, x.shortest);
+       }
+     }},
     {"next_down", "Next down",
      [](std::string& out, const Explanation& x) { AppendHex(out, x.next_down, x.format.hex_digits()); }},
     {"next_up", "Next up",
@@ -80,6 +125,17 @@ const std::array<ExplanationField, kExplanationValues> kExplanationFields{{
        }
      }},
     {"error", "Error", [](std::string& out, const Explanation& x) { AppendDecimal(out, x.error); }},
+    {"quantum", "Quantum",
+     [](std::string& out, const Explanation& x) {
+       if (FiniteDecimal(x)) {
+         AppendInteger(out, x.datum.exponent);
+       } else {
+         out += kNone;
+       }
+     },
+     true},
+    {"canonical", "Canonical pattern",
+     [](std::string& out, const Explanation& x) { AppendHex(out, x.canonical, x.format.hex_digits()); }, true},
 }};
 
 const ExplanationField* FieldNamed(std::string_view name) {
@@ -98,6 +154,7 @@ std::string FieldText(const ExplanationField& field, const Explanation& x) {
 std::string ExplanationLines(const Explanation& x) {
   std::string lines;
   for (const ExplanationField& field : kExplanationFields) {
+    if (!HasField(field, x)) continue;
     lines += field.name;
     lines += '\t';
     field.append(lines, x);
@@ -109,6 +166,7 @@ std::string ExplanationLines(const Explanation& x) {
 void AppendExplanationRow(std::string& out, const Explanation& x) {
   for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
     const ExplanationField& field = kExplanationFields[i];
+    if (!HasField(field, x)) continue;
     if (i != 0) out += '\t';
     const std::size_t start = out.size();
     field.append(out, x);
@@ -124,6 +182,7 @@ void AppendExplanationJson(std::string& out, const Explanation& x) {
   out += '{';
   for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
     const ExplanationField& field = kExplanationFields[i];
+    if (!HasField(field, x)) continue;
     if (i != 0) out += ", ";
     AppendJsonString(out, field.name);
     out += ": ";

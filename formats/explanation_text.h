@@ -15,27 +15,36 @@
 namespace quorvel::formats {
 
 // One value of the explanation: the name explain prints it by, the words a form labels it with, and
-// how its text is written: appended to `out`, '-' where the value does not exist.
+// how its text is written: appended to `out`, '-' where the value does not exist. A value of the
+// decimal formats alone is written for their explanations only (HasField).
 struct ExplanationField {
   std::string_view name;   // "exact"
   std::string_view label;  // "Exact value"
   void (*append)(std::string& out, const Explanation& x);
+  bool decimal_only = false;
 };
-inline constexpr std::size_t kExplanationValues = 19;
+inline constexpr std::size_t kExplanationValues = 21;
+inline constexpr std::size_t kBinaryExplanationValues = 19;  // the values of a binary format's explanation
 // In explain's order: format, input, pattern, bytes_ABCD, bytes_DCBA, bytes_BADC, bytes_CDAB, sign,
 // exponent_field, fraction_field, class, payload, exact, shortest, next_down, next_up, ulp, rounding,
-// error.
+// error; then for a decimal format quantum (the exponent of the coefficient's last digit) and
+// canonical (the canonical pattern of the same datum).
+//   decimal64dpd "-7.50" -> ... fraction_field 750, ... shortest -7.50, ... quantum -2,
+//   canonical A2300000000003D0;  decimal32 0x6CBFFFFF -> fraction_field 0, canonical 32800000
 extern const std::array<ExplanationField, kExplanationValues> kExplanationFields;
+// Whether x has that value: every field but the decimal formats' own for a binary format.
+inline bool HasField(const ExplanationField& field, const Explanation& x) { return !field.decimal_only || x.decimal; }
 
 // The field of that name; nullptr for none.
 const ExplanationField* FieldNamed(std::string_view name);
 // One value's text.   (exact, binary32 "0.1") -> "1.00000001490116119384765625e-1"
 std::string FieldText(const ExplanationField& field, const Explanation& x);
 
+// Each writes the values x has (HasField), in the table's order.
 // One line a value: its name, a tab, its text and a line feed.
 std::string ExplanationLines(const Explanation& x);
 // The texts alone, tab-separated, without a line feed. A decimal may have tabs around it: they are
-// written as blanks, so that a row always has 19 fields.
+// written as blanks, so that a row always has 19 fields (21 for a decimal format).
 void AppendExplanationRow(std::string& out, const Explanation& x);
 // One JSON object, the names as keys and every value a string, without a line feed.
 void AppendExplanationJson(std::string& out, const Explanation& x);

@@ -15,12 +15,16 @@ struct FieldLook {
   const char* name;
   QColor hue;
 };
-constexpr int kFields = 4;
+constexpr int kFields = 8;
 const FieldLook kLooks[kFields] = {
     {BitRow::Field::kSign, "sign", QColor(220, 50, 50)},
     {BitRow::Field::kExponent, "exponent", QColor(40, 170, 80)},
     {BitRow::Field::kFraction, "fraction", QColor(50, 110, 230)},
     {BitRow::Field::kIntegerBit, "integer bit", QColor(230, 160, 0)},
+    {BitRow::Field::kCombination, "combination field", QColor(230, 160, 0)},
+    {BitRow::Field::kExponentContinuation, "exponent continuation", QColor(40, 170, 80)},
+    {BitRow::Field::kCoefficient, "coefficient continuation", QColor(50, 110, 230)},
+    {BitRow::Field::kOddDeclet, "declets in turn", QColor(150, 80, 220)},
 };
 
 const FieldLook& LookOf(BitRow::Field field) { return kLooks[static_cast<int>(field)]; }
@@ -68,6 +72,11 @@ BitRow::BitRow(QWidget* parent) : QWidget(parent) {
 
 BitRow::Field BitRow::fieldOf(int position) const {
   if (position == layout_.sign) return Field::kSign;
+  if (layout_.combination_low >= 0) {
+    if (position >= layout_.combination_low) return Field::kCombination;
+    if (position >= layout_.exponent_low) return Field::kExponentContinuation;
+    return layout_.declets > 0 && position / kDecletBits % 2 == 1 ? Field::kOddDeclet : Field::kCoefficient;
+  }
   if (position == layout_.integer_bit) return Field::kIntegerBit;
   if (position >= layout_.exponent_low) return Field::kExponent;
   return Field::kFraction;
@@ -105,7 +114,9 @@ void BitRow::setBitLayout(const quorvel::inspector::BitLayout& layout) {
     bit->setCheckable(true);
     bit->setText(QStringLiteral("0"));
     bit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const QString name = tr("Bit %1, %2").arg(position).arg(tr(LookOf(fieldOf(position)).name));
+    const bool declet = layout.declets > 0 && position < layout.fraction_bits;
+    const QString name = declet ? tr("Bit %1, declet %2").arg(position).arg(position / kDecletBits)
+                                : tr("Bit %1, %2").arg(position).arg(tr(LookOf(fieldOf(position)).name));
     bit->setAccessibleName(name);
     bit->setToolTip(tr("%1: click to flip it").arg(name));
     // A click shows no state of its own: the window sets every button from the new pattern.
@@ -121,10 +132,22 @@ void BitRow::setBitLayout(const quorvel::inspector::BitLayout& layout) {
   // Before the row is shown its width means nothing yet: the longest lines until then.
   arrange(lengthFor(isVisible() ? width() : QWIDGETSIZE_MAX));
 
+  const bool decimal = layout.combination_low >= 0;
   legend_[static_cast<int>(Field::kSign)]->setVisible(layout.sign >= 0);
-  legend_[static_cast<int>(Field::kFraction)]->setVisible(layout.fraction_bits > (layout.integer_bit >= 0 ? 1 : 0));
+  legend_[static_cast<int>(Field::kExponent)]->setVisible(!decimal);
+  legend_[static_cast<int>(Field::kFraction)]->setVisible(!decimal &&
+                                                          layout.fraction_bits > (layout.integer_bit >= 0 ? 1 : 0));
+  legend_[static_cast<int>(Field::kCombination)]->setVisible(decimal);
+  legend_[static_cast<int>(Field::kExponentContinuation)]->setVisible(decimal);
+  legend_[static_cast<int>(Field::kCoefficient)]->setVisible(decimal);
+  legend_[static_cast<int>(Field::kOddDeclet)]->setVisible(layout.declets > 1);
   legend_[static_cast<int>(Field::kIntegerBit)]->setVisible(layout.integer_bit >= 0);
   colour();
+}
+
+bool BitRow::gapBefore(int position) const {
+  return fieldOf(position) != fieldOf(position + 1) ||
+         (layout_.declets > 0 && position < layout_.fraction_bits && (position + 1) % kDecletBits == 0);
 }
 
 bool BitRow::startsLine(int position, int length) const {
@@ -142,7 +165,7 @@ int BitRow::lineWidth(int length) const {
     if (startsLine(position, length)) {
       widest = qMax(widest, line);
       line = 0;
-    } else if (fieldOf(position) != fieldOf(position + 1)) {
+    } else if (gapBefore(position)) {
       line += fieldGap();
     }
     line += cells_[position]->sizeHint().width();
@@ -170,7 +193,7 @@ void BitRow::arrange(int length) {
       line->setSpacing(0);
       line->addStretch();  // a short top line keeps to the right, over the same positions below
       lines_->addLayout(line);
-    } else if (fieldOf(position) != fieldOf(position + 1)) {
+    } else if (gapBefore(position)) {
       line->addSpacing(fieldGap());
     }
     line->addWidget(cells_[position]);

@@ -1,8 +1,10 @@
 // The bits of a pattern as toggle buttons, most significant first, each under its position (0 the
-// least significant), tinted by field: sign, exponent, fraction, and x87's explicit integer bit. A line
-// holds 64, 32, 16 or 8 bits, the most that fit the row's width, and lines break between bytes: each
-// holds one word of that many bits, right-aligned, so that the short top line of a format whose width
-// is no multiple of the line's keeps its bits over the same places of the lines below.
+// least significant), tinted by field: sign, exponent, fraction, and x87's explicit integer bit; for a
+// decimal format sign, combination field, exponent continuation and coefficient continuation, DPD's
+// declets apart and tinted in turn. A line holds 64, 32, 16 or 8 bits, the most that fit the row's
+// width, and lines break between bytes: each holds one word of that many bits, right-aligned, so that
+// the short top line of a format whose width is no multiple of the line's keeps its bits over the same
+// places of the lines below.
 //   binary256, lineWidth(64) wide:     4 lines, 255..192 down to 63..0
 //   binary256, a pixel narrower:       8 lines, 255..224 down to 31..0
 //   x87, lineWidth(64) wide:           79..64 over the right end of 63..0
@@ -28,7 +30,10 @@ class BitRow : public QWidget {
   // The lengths a line may have, the longest first.
   static constexpr int kLineLengths[] = {64, 32, 16, 8};
   static constexpr int kShortestLine = kLineLengths[std::size(kLineLengths) - 1];
-  enum class Field { kSign, kExponent, kFraction, kIntegerBit };
+  static constexpr int kDecletBits = 10;
+  enum class Field {
+    kSign, kExponent, kFraction, kIntegerBit, kCombination, kExponentContinuation, kCoefficient, kOddDeclet
+  };
 
   explicit BitRow(QWidget* parent = nullptr);
 
@@ -63,6 +68,8 @@ class BitRow : public QWidget {
  private:
   // Whether bit `position` begins a line of `length` bits: the format's top bit, or a word's.
   bool startsLine(int position, int length) const;
+  // Whether a gap goes before the bit at `position` on its line: a new field, or a new declet.
+  bool gapBefore(int position) const;
   int fieldGap() const;
   // The longest line that fits `width`.
   int lengthFor(int width) const;

@@ -1,6 +1,7 @@
 #include "inspector/inspection.h"
 
-#include "bytes/byte_classes.h"
+#include "formats/decimal_encoding.h"
+#include "formats/decimal_format.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"
@@ -33,7 +34,8 @@ const std::vector<std::string>& FormatChoices() {
   static const std::vector<std::string> names{
       "binary16", "bfloat16",    "tf32",    "binary32", "binary64", "x87",    "binary128", "binary160",
       "binary192", "binary224",  "binary256", "e4m3fn", "e4m3fnuz", "e5m2fnuz", "e4m3b11fnuz", "e8m0fnu",
-      "e3m2fn",   "e2m3fn",      "e2m1fn",  "e5m2",     "e4m3",     "e3m4"};
+      "e3m2fn",   "e2m3fn",      "e2m1fn",  "e5m2",     "e4m3",     "e3m4", "decimal32", "decimal64", "decimal128",
+      "decimal32dpd", "decimal64dpd", "decimal128dpd"};
   return names;
 }
 
@@ -48,6 +50,26 @@ std::string ByteOrderName(ByteOrder order) { return std::string(formats::ByteOrd
 
 std::optional<Format> FormatNamed(std::string_view name) { return formats::FormatNamed(name); }
 std::string FormatName(const Format& format) { return formats::FormatName(format); }
+
+std::optional<Options> WithFormat(const Options& options, std::string_view name) {
+  Options chosen = options;
+  if (const std::optional<Format> format = formats::FormatNamed(name)) {
+    chosen.format = *format;
+    chosen.decimal.reset();
+    return chosen;
+  }
+  if (const std::optional<DecimalFormat> decimal = formats::DecimalFormatNamed(name)) {
+    chosen.format = formats::SameWidthFormat(*decimal);
+    chosen.decimal = decimal;
+    return chosen;
+  }
+  return std::nullopt;
+}
+
+std::string FormatName(const Options& options) {
+  if (options.decimal) return std::string(formats::DecimalFormatName(*options.decimal));
+  return formats::FormatName(options.format);
+}
 
 std::optional<Format> FormatOfPatternText(std::string_view text) {
   const formats::PatternRead read = formats::ParsePattern(text, std::nullopt, ByteOrder::kABCD);
@@ -77,13 +99,27 @@ BitLayout LayoutOf(const Format& format) {
   return layout;
 }
 
+BitLayout LayoutOf(const Options& options) {
+  if (!options.decimal) return LayoutOf(options.format);
+  const DecimalFormat& f = *options.decimal;
+  BitLayout layout;
+  layout.total = f.bits;
+  layout.sign = f.bits - 1;
+  layout.exponent_low = f.trailing_bits();
+  layout.exponent_bits = f.continuation_bits();
+  layout.fraction_bits = f.trailing_bits();
+  layout.combination_low = f.trailing_bits() + f.continuation_bits();
+  if (f.encoding == formats::DecimalEncoding::kDpd) layout.declets = f.trailing_bits() / 10;
+  return layout;
+}
+
 Inspection Inspect(std::string_view text, const Options& options) {
   Inspection result;
   result.kind = KindOfText(text);
   if (result.kind == TextKind::kEmpty) return result;
   // A byte order the format does not have reads as written; the window never offers one.
   const ByteOrder order = formats::IsDefined(options.order, options.format) ? options.order : ByteOrder::kABCD;
-  const formats::ExplainOptions explain{options.format, order, options.rounding, options.saturate};
+  const formats::ExplainOptions explain{options.format, order, options.rounding, options.saturate, options.decimal};
   const formats::Refusal refusal = formats::Explain(text, explain, result.explanation);
   if (refusal.refused()) {
     result.refused = true;
@@ -91,7 +127,14 @@ Inspection Inspect(std::string_view text, const Options& options) {
     return result;
   }
   result.pattern = result.explanation.pattern;
-  result.exponent_text = ExponentText(options.format, result.pattern);
+  const formats::Explanation& x = result.explanation;
+  if (!options.decimal) {
+    result.exponent_text = ExponentText(options.format, result.pattern);
+  } else if (x.datum.kind == formats::DecimalKind::kFinite) {
+    result.exponent_text = std::to_string(x.exponent_field) + ", quantum " + std::to_string(x.datum.exponent);
+  } else {
+    result.exponent_text = "-";
+  }
   return result;
 }
 
@@ -105,8 +148,13 @@ Shown ShownAs(const ExplanationField& field) {
 
 std::string ShownText(const Inspection& inspection, const ExplanationField& field) {
   if (inspection.kind == TextKind::kEmpty || inspection.refused) return "";
+  if (!formats::HasField(field, inspection.explanation)) return "";
   if (field.name == "exponent_field") return inspection.exponent_text;
-  return formats::FieldText(field, inspection.explanation);
+  std::string text = formats::FieldText(field, inspection.explanation);
+  if (field.name == "canonical" && inspection.explanation.canonical != inspection.pattern) {
+    text += "; the pattern is not canonical";
+  }
+  return text;
 }
 
 std::string PatternInput(const Pattern& pattern, const Options& options) {
@@ -117,6 +165,7 @@ Pattern FlipBit(const Pattern& pattern, int position) { return pattern ^ formats
 
 std::optional<Pattern> Neighbour(const Inspection& inspection, const Options& options, bool up) {
   if (inspection.kind == TextKind::kEmpty || inspection.refused) return std::nullopt;
+  if (options.decimal) return up ? inspection.explanation.next_up : inspection.explanation.next_down;
   return up ? formats::NextUp(options.format, inspection.pattern) : formats::NextDown(options.format, inspection.pattern);
 }
 

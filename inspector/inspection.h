@@ -15,6 +15,7 @@
 namespace quorvel::inspector {
 
 using formats::ByteOrder;
+using formats::DecimalFormat;
 using formats::Explanation;
 using formats::ExplanationField;
 using formats::Format;
@@ -22,7 +23,8 @@ using formats::Pattern;
 using formats::RoundingMode;
 
 // The formats the chooser lists, by the names they print as: the IEEE widths, tf32, x87, the ML
-// formats, then the IEEE-style 8-bit eXmY. Any other eXmY can be typed.
+// formats, the IEEE-style 8-bit eXmY, then the decimal formats in BID and DPD. Any other eXmY can be
+// typed.
 const std::vector<std::string>& FormatChoices();
 // Every rounding mode with its name ("nearest-even", ...), in the order of RoundingMode.
 const std::vector<RoundingMode>& RoundingModes();
@@ -35,12 +37,20 @@ std::string FormatName(const Format& format);
 // The format a pattern text names by its digit count alone (8 digits: binary32), if any.
 std::optional<Format> FormatOfPatternText(std::string_view text);
 
+// For a decimal format `decimal` is set and `format` is the binary format of its width, which its
+// hex digits and byte orders follow.
 struct Options {
   Format format = formats::kBinary64;
   ByteOrder order = ByteOrder::kABCD;
   RoundingMode rounding = RoundingMode::kNearestEven;
   bool saturate = false;
+  std::optional<DecimalFormat> decimal = std::nullopt;
 };
+// The options with the format of that name, binary or decimal, the rest kept; nullopt for no format.
+//   "dpd64" -> decimal kDecimal64Dpd, format binary64;  "single" -> binary32, no decimal
+std::optional<Options> WithFormat(const Options& options, std::string_view name);
+// The name the options' format prints as.   kDecimal64Dpd -> "decimal64dpd"
+std::string FormatName(const Options& options);
 
 // Which options mean something for this format: a byte order needs whole bytes (BADC and CDAB an even
 // count, or one), saturation a format that can overflow into infinity or NaN.
@@ -51,7 +61,9 @@ bool SaturationApplies(const Format& format);
 enum class TextKind { kEmpty, kPattern, kDecimal };
 TextKind KindOfText(std::string_view text);
 
-// The pieces of the pattern for the bit buttons, as bit positions (0 the least significant).
+// The pieces of the pattern for the bit buttons, as bit positions (0 the least significant). A decimal
+// format's are the sign, its combination field's first five bits, then the exponent continuation (as
+// `exponent`) and the coefficient continuation (as `fraction`), which DPD keeps in declets of 10 bits.
 struct BitLayout {
   int total = 0;
   int sign = -1;           // the sign bit, -1 without one
@@ -59,8 +71,12 @@ struct BitLayout {
   int exponent_bits = 0;
   int fraction_bits = 0;   // fraction bits: 0 .. fraction_bits - 1
   int integer_bit = -1;    // x87's explicit integer bit, the top of its fraction; -1 elsewhere
+  int combination_low = -1;  // a decimal format's five combination bits from here up; -1 elsewhere
+  int declets = 0;           // DPD's declets: bits 10i .. 10i + 9 the i-th; 0 elsewhere
 };
 BitLayout LayoutOf(const Format& format);
+//   decimal32dpd: sign 31, combination 26-30, exponent continuation 20-25, declets 0-9 and 10-19
+BitLayout LayoutOf(const Options& options);
 
 struct Inspection {
   TextKind kind = TextKind::kEmpty;
@@ -68,7 +84,8 @@ struct Inspection {
   std::string why;            // for a refused text, the reader's reason in words: "'G' is not a hex digit"
   Explanation explanation;    // valid unless refused or empty
   Pattern pattern = 0;        // the explained pattern, as ABCD
-  std::string exponent_text;  // the exponent field, biased and unbiased: "123, unbiased -4"
+  std::string exponent_text;  // the exponent field, biased and unbiased: "123, unbiased -4"; a decimal
+                              // format's biased exponent and quantum: "396, quantum -2"
 };
 Inspection Inspect(std::string_view text, const Options& options);
 
@@ -80,7 +97,9 @@ std::string ExplanationLines(const Inspection& inspection);
 enum class Shown { kText, kStepDown, kStepUp };
 Shown ShownAs(const ExplanationField& field);
 // The text of a value as the window shows it: explain's, but the exponent field in words
-// ("123, unbiased -4"); empty without a value (an empty or refused text).
+// ("123, unbiased -4") and a non-canonical pattern's canonical one said so ("32800000; the pattern is
+// not canonical"); empty without a value (an empty or refused text, a decimal format's own value of a
+// binary format).
 std::string ShownText(const Inspection& inspection, const ExplanationField& field);
 
 // A pattern as the input line shows it: 0x and its hex digits in the byte order of the options.

@@ -94,7 +94,7 @@ InspectorWindow::InspectorWindow(QWidget* parent) : QMainWindow(parent) {
   createActions();
   statusBar();
 
-  useFormat(options_.format);
+  useFormat(options_);
   refresh();
   input_->setFocus();
 }
@@ -108,7 +108,7 @@ QWidget* InspectorWindow::createOptions() {
   format_->setEditable(true);
   format_->setInsertPolicy(QComboBox::NoInsert);
   for (const std::string& name : inspector::FormatChoices()) format_->addItem(FromUtf8(name));
-  format_->setCurrentText(FromUtf8(inspector::FormatName(options_.format)));
+  format_->setCurrentText(FromUtf8(inspector::FormatName(options_)));
   format_->setAccessibleName(tr("Format"));
   format_->setToolTip(tr("Choose a format, or type any eXmY: X exponent bits (2-19), Y fraction bits"));
   // A typed name counts when it is finished (Enter or leaving the box): on the way to e5m2, e5 is no
@@ -173,6 +173,7 @@ QWidget* InspectorWindow::createOptions() {
 QWidget* InspectorWindow::createValues() {
   auto* box = new QWidget;
   auto* form = new QFormLayout(box);
+  valuesForm_ = form;
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   // The rows of explain's table in its order; the neighbours are buttons that step to them.
   for (const ExplanationField& field : quorvel::formats::kExplanationFields) {
@@ -235,13 +236,16 @@ void InspectorWindow::openText(const QString& text) {
     const QString name = FromUtf8(inspector::FormatName(*named));
     format_->setCurrentIndex(format_->findText(name));
     format_->setCurrentText(name);
-    useFormat(*named);
+    inspector::Options chosen = options_;
+    chosen.format = *named;
+    chosen.decimal.reset();
+    useFormat(chosen);
   }
   setInputText(text);
 }
 
 void InspectorWindow::formatEdited(const QString& name) {
-  const std::optional<inspector::Format> format = inspector::FormatNamed(ToUtf8(name.trimmed()));
+  const std::optional<inspector::Options> format = inspector::WithFormat(options_, ToUtf8(name.trimmed()));
   if (!format) {
     formatProblem_ = tr("unknown format '%1': choose one, or type eXmY").arg(name);
     showRefusal(formatProblem_);
@@ -249,7 +253,7 @@ void InspectorWindow::formatEdited(const QString& name) {
   }
   const bool wasRefused = !formatProblem_.isEmpty();
   formatProblem_.clear();
-  if (*format == options_.format) {
+  if (format->format == options_.format && format->decimal == options_.decimal) {
     if (wasRefused) refresh();  // the same format as before the slip
     return;
   }
@@ -258,8 +262,10 @@ void InspectorWindow::formatEdited(const QString& name) {
   setInputText(FromUtf8(inspector::TextForFormat(ToUtf8(input_->text()), before, options_)));
 }
 
-void InspectorWindow::useFormat(const inspector::Format& format) {
-  options_.format = format;
+void InspectorWindow::useFormat(const inspector::Options& chosen) {
+  options_.format = chosen.format;
+  options_.decimal = chosen.decimal;
+  const inspector::Format& format = chosen.format;
   if (!inspector::ByteOrderApplies(options_.order, format)) {
     options_.order = ByteOrder::kABCD;
     const QSignalBlocker blocker(byteOrder_);
@@ -267,7 +273,10 @@ void InspectorWindow::useFormat(const inspector::Format& format) {
   }
   auto* model = static_cast<QStandardItemModel*>(byteOrder_->model());
   for (int i = 0; i < byteOrder_->count(); ++i) model->item(i)->setEnabled(inspector::ByteOrderApplies(kOrders[i], format));
-  bits_->setBitLayout(inspector::LayoutOf(format));
+  bits_->setBitLayout(inspector::LayoutOf(options_));
+  for (const ValueRow& row : values_) {
+    if (row.field->decimal_only) valuesForm_->setRowVisible(row.text, options_.decimal.has_value());
+  }
   // A wider format widens the window, within the screen, before its bits wrap to more lines than the
   // screen's height has room for. The bits' new size hint holds at once, the window's only once the
   // event loop has laid it out again: the window asks for what the bits ask for more.

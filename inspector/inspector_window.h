@@ -13,6 +13,7 @@ class BitRow;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,7 +54,7 @@ class InspectorWindow : public QMainWindow {
   void createActions();
   QWidget* createOptions();
   QWidget* createValues();
-  void useFormat(const quorvel::inspector::Format& format);
+  void useFormat(const quorvel::inspector::Options& chosen);  // its format, the other options kept
   // The room a window has on a screen whose free area is `available`, less the frame (sizeWithin).
   QSize roomOn(const QSize& available) const;
   void setInputText(const QString& text);
@@ -83,6 +84,7 @@ class InspectorWindow : public QMainWindow {
     QPushButton* step;
   };
   QList<ValueRow> values_;
+  QFormLayout* valuesForm_ = nullptr;  // the decimal formats' own rows show for them alone
   QAction* copyAction_ = nullptr;
   QAction* nextUpAction_ = nullptr;
   QAction* nextDownAction_ = nullptr;

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
                                                             static_cast<qsizetype>(quorvel::version::kVersionText.size())));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Shows every bit of a number in any binary floating-point format."));
+  parser.setApplicationDescription(QStringLiteral("Shows every bit of a number in any binary or decimal floating-point format."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("a decimal, or a pattern: 0x and hex digits"),

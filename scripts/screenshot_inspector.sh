@@ -4,6 +4,8 @@
 # alone:
 #   docs/screenshot-inspector-binary32.png  0.1 in binary32
 #   docs/screenshot-inspector-e4m3fn.png    0.3 in e4m3fn
+#   docs/screenshot-inspector-decimal64dpd.png  the DPD pattern of -7.50 in decimal64dpd: its fields
+#                                           and declets
 #   docs/screenshot-inspector-dark.png      -448 in e4m3fn under a dark desktop palette: the palette of
 #                                           a KDE session's colour scheme, which Qt reads as the system's
 # The whole of an 800x600 screen, the Inspector started on the pattern of 0.1 as the command line gives
@@ -136,6 +138,7 @@ shoot() {
 }
 shoot binary32 1280x1024 --trim binary32 0.1 --
 shoot e4m3fn 1280x1024 --trim e4m3fn 0.3 --
+shoot decimal64dpd 1280x1024 --trim decimal64dpd 0xA2300000000003D0 --
 shoot dark 1280x1024 --trim e4m3fn -448 XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_CONFIG_HOME="$work/config" --
 shoot 800x600-binary32 800x600 '' '' '' -- 0x3DCCCCCD
 shoot 800x600-binary256 800x600 '' '' '' -- 0x3FFFB9999999999999999999999999999999999999999999999999999999999A

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "formats/decimal_format.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/explanation.h"
 #include "formats/explanation_text.h"
@@ -26,6 +27,9 @@ Resolved Resolve(const Options& given) {
   Resolved r;
   if (!given.format.empty()) {
     r.options.format = formats::FormatNamed(given.format);
+    // A decimal format: explain reads it alone; the binary format of its width writes its patterns.
+    r.options.decimal = formats::DecimalFormatNamed(given.format);
+    if (r.options.decimal) r.options.format = formats::SameWidthFormat(*r.options.decimal);
     if (!r.options.format) r.why = "unknown format '" + std::string(given.format) + "'";
   }
   if (const std::optional<ByteOrder> order = formats::ByteOrderNamed(given.byte_order)) {
@@ -112,7 +116,37 @@ std::string ExplainAnswer(std::string_view text, const Options& options) {
                  NeighbourInput(x.next_up, x.format, resolved.options.order));
 }
 
+namespace {
+
+// A decimal format's fields: sign, the combination field's first five bits, the exponent
+// continuation, and the coefficient continuation, which DPD keeps in declets of 10 bits, each a field
+// of its own ("declet_0" the lowest).
+std::string DecimalLayout(const formats::DecimalFormat& f) {
+  constexpr int kDecletBits = 10;
+  std::string out = "{\"format\": ";
+  AppendJson(out, formats::DecimalFormatName(f));
+  out += ", \"bits\": " + std::to_string(f.bits) + ", \"hex_digits\": " + std::to_string(f.hex_digits());
+  out += R"(, "byte_orders": ["ABCD", "DCBA", "BADC", "CDAB"], "saturate": true, "fields": [)";
+  const int t = f.trailing_bits(), w = f.continuation_bits();
+  AppendField(out, "sign", f.bits - 1, f.bits - 1);
+  AppendField(out, "combination", f.bits - 2, t + w);
+  AppendField(out, "exponent_continuation", t + w - 1, t);
+  if (f.encoding == formats::DecimalEncoding::kBid) {
+    AppendField(out, "coefficient_continuation", t - 1, 0);
+  } else {
+    for (int declet = t / kDecletBits - 1; declet >= 0; --declet) {
+      AppendField(out, "declet_" + std::to_string(declet), declet * kDecletBits + kDecletBits - 1, declet * kDecletBits);
+    }
+  }
+  return out + "]}";
+}
+
+}  // namespace
+
 std::string LayoutAnswer(std::string_view name) {
+  if (const std::optional<formats::DecimalFormat> decimal = formats::DecimalFormatNamed(name)) {
+    return DecimalLayout(*decimal);
+  }
   const std::optional<Format> named = formats::FormatNamed(name);
   if (!named) {
     std::string out = "{\"error\": ";

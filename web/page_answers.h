@@ -2,7 +2,7 @@
 // (wasm_entry.cpp exports these to JavaScript), so that no rule of any format is written again there:
 // the page shows explain's JSON row, written by formats/ as for quorvel-cli, and places and tints the
 // bits by the layout given here.
-// Options are the names quorvel-cli takes ("e4m3fn", "CDAB", "toward-zero"), in any case.
+// Options are the names quorvel-cli takes ("e4m3fn", "decimal64dpd", "CDAB", "toward-zero"), in any case.
 #pragma once
 
 #include <string>
@@ -43,6 +43,10 @@ std::string ExplainAnswer(std::string_view text, const Options& options);
 //             "CDAB"], "saturate": true, "fields": [{"name": "sign", "high": 79, "low": 79},
 //             {"name": "exponent", "high": 78, "low": 64}, {"name": "integer_bit", "high": 63, "low": 63},
 //             {"name": "fraction", "high": 62, "low": 0}]}
+//   "dpd32" -> {"format": "decimal32dpd", "bits": 32, ..., "fields": [{"name": "sign", "high": 31, "low": 31},
+//             {"name": "combination", "high": 30, "low": 26}, {"name": "exponent_continuation",
+//             "high": 25, "low": 20}, {"name": "declet_1", "high": 19, "low": 10}, {"name": "declet_0",
+//             "high": 9, "low": 0}]}; BID's coefficient is one field, "coefficient_continuation"
 //   "e5" -> {"error": "unknown format 'e5': choose one, or type eXmY"}
 std::string LayoutAnswer(std::string_view format);
 

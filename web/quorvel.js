@@ -262,10 +262,28 @@ const FIELDS = [
   { label: 'Unit in the last place', name: 'ulp' },
   { label: 'Rounding', name: 'rounding' },
   { label: 'Error', name: 'error' },
+  { label: 'Quantum', name: 'quantum', decimal: true },
+  { label: 'Canonical pattern', name: 'canonical', decimal: true },
 ];
 
 // The bit fields' labels, in the legend's order.
-const FIELD_LABELS = { sign: 'sign', exponent: 'exponent', integer_bit: 'integer bit', fraction: 'fraction' };
+const FIELD_LABELS = {
+  sign: 'sign', exponent: 'exponent', integer_bit: 'integer bit', fraction: 'fraction',
+  combination: 'combination field', exponent_continuation: 'exponent continuation',
+  coefficient_continuation: 'coefficient continuation',
+};
+const DECLET = /^declet_(\d+)$/;
+
+// A field's words ("declet 3" for DPD's declet_3) and its tint's class (DPD's declets in turn).
+function fieldLabel(name) {
+  const declet = DECLET.exec(name);
+  return declet ? `declet ${declet[1]}` : FIELD_LABELS[name];
+}
+function fieldClass(name) {
+  const declet = DECLET.exec(name);
+  if (!declet) return name;
+  return Number(declet[1]) % 2 === 1 ? 'odd_declet' : 'declet';
+}
 
 // The largest format whose every value the page lists.
 const ALL_VALUES_MAX_BITS = 8;
@@ -318,8 +336,10 @@ class Page {
   // One <dt>/<dd> pair per value; the neighbours' <dd> holds a button.
   buildFields() {
     this.values = new Map();
+    this.terms = new Map();
     for (const field of FIELDS) {
       const term = element('dt', { id: `label-${field.name}` }, field.label);
+      this.terms.set(field.name, term);
       let value;
       if (field.up === undefined) {
         value = element('dd', { dataset: { field: field.name } });
@@ -353,8 +373,8 @@ class Page {
       }
       const field = fields[position];
       const button = element('button', {
-        type: 'button', className: `bit ${field}`, tabIndex: position === layout.bits - 1 ? 0 : -1,
-        'aria-label': `Bit ${position}, ${FIELD_LABELS[field]}`, 'aria-pressed': 'false',
+        type: 'button', className: `bit ${fieldClass(field)}`, tabIndex: position === layout.bits - 1 ? 0 : -1,
+        'aria-label': `Bit ${position}, ${fieldLabel(field)}`, 'aria-pressed': 'false',
         dataset: { position: String(position) },
       }, '0');
       const starts = position < layout.bits - 1 && fields[position + 1] !== field;
@@ -364,7 +384,7 @@ class Page {
     }
     this.bits.replaceChildren(...bytes);
     this.legend.replaceChildren(...layout.fields.map((field) =>
-      element('li', { className: `swatch ${field.name}` }, FIELD_LABELS[field.name])));
+      element('li', { className: `swatch ${fieldClass(field.name)}` }, fieldLabel(field.name))));
   }
 
   // Every value of a format of at most 8 bits, each pattern a link to its own view.
@@ -529,10 +549,16 @@ class Page {
       button.setAttribute('aria-pressed', set ? 'true' : 'false');
     });
 
+    // A decimal format's own values show for it alone.
+    const decimal = layout.fields.some((field) => field.name === 'combination');
     for (const field of FIELDS) {
       const value = this.values.get(field.name);
-      const text = known ? answer.row[field.name] : '';
+      const text = known ? answer.row[field.name] ?? '' : '';
       value.textContent = text;
+      if (field.decimal) {
+        this.terms.get(field.name).hidden = !decimal;
+        value.hidden = !decimal;
+      }
       if (field.up !== undefined) {
         value.disabled = !known || text === '-';
         value.hidden = !known;

@@ -15,7 +15,7 @@ _quorvel_cli_files() {
 # The values an option takes, or nothing for an option whose value is free (a count).
 _quorvel_cli_values() {
   case $1 in
-    --format) echo "binary16 half bfloat16 tf32 binary32 single binary64 double x87 binary128 quad binary160 binary192 binary224 binary256 octuple e4m3fn e4m3fnuz e5m2fnuz e4m3b11fnuz e8m0fnu e3m2fn e2m3fn e2m1fn e5m2 e4m3 e3m4" ;;
+    --format) echo "binary16 half bfloat16 tf32 binary32 single binary64 double x87 binary128 quad binary160 binary192 binary224 binary256 octuple e4m3fn e4m3fnuz e5m2fnuz e4m3b11fnuz e8m0fnu e3m2fn e2m3fn e2m1fn e5m2 e4m3 e3m4 decimal32 decimal64 decimal128 bid32 bid64 bid128 _Decimal32 _Decimal64 _Decimal128 decimal32dpd decimal64dpd decimal128dpd dpd32 dpd64 dpd128" ;;
     --rounding) echo "nearest-even nearest-away toward-zero up down" ;;
     --byte-order) echo "ABCD DCBA BADC CDAB" ;;
   esac

@@ -24,12 +24,12 @@ complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a double
 complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a code -d 'Signed and unsigned readings of a 32-bit word'
 complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a signed -d 'Machine-code word of a signed integer'
 complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a batch -d 'Convert a text file line by line'
-complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a explain -d 'A value in one binary format, field by field'
+complete -c quorvel-cli -n "not __fish_seen_subcommand_from $commands" -a explain -d 'A value in one binary or decimal format, field by field'
 
 complete -c quorvel-cli -n "__fish_seen_subcommand_from $commands" -l help -d 'Print the usage'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from single-to-float double-to-float" -l decimals -x -d 'Decimals of the float field'
-complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l format -x -d 'Binary format' \
-    -a 'binary16 half bfloat16 tf32 binary32 single binary64 double x87 binary128 quad binary160 binary192 binary224 binary256 octuple e4m3fn e4m3fnuz e5m2fnuz e4m3b11fnuz e8m0fnu e3m2fn e2m3fn e2m1fn e5m2 e4m3 e3m4'
+complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l format -x -d 'Binary or decimal format' \
+    -a 'binary16 half bfloat16 tf32 binary32 single binary64 double x87 binary128 quad binary160 binary192 binary224 binary256 octuple e4m3fn e4m3fnuz e5m2fnuz e4m3b11fnuz e8m0fnu e3m2fn e2m3fn e2m1fn e5m2 e4m3 e3m4 decimal32 decimal64 decimal128 bid32 bid64 bid128 _Decimal32 _Decimal64 _Decimal128 decimal32dpd decimal64dpd decimal128dpd dpd32 dpd64 dpd128'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l byte-order -x -d 'Order of the bytes' \
     -a 'ABCD DCBA BADC CDAB'
 complete -c quorvel-cli -n "__fish_seen_subcommand_from explain" -l rounding -x -d 'How a decimal rounds' \

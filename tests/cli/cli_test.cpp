@@ -373,6 +373,49 @@ TEST(CliExplain, NamedLines) {
   });
 }
 
+// The decimal formats by each of their names; their lines and rows end with quantum and canonical.
+TEST(CliExplain, DecimalFormats) {
+  const std::vector<std::string> dpd{"decimal64dpd", "-7.50", "A2300000000003D0", "A2300000000003D0",
+                                     "D0030000000030A2", "30A200000000D003", "03D000000000A230", "1", "396", "750",
+                                     "normal", "-", "-7.5e0", "-7.50", "BDFE800000000001", "BDFE5F3FCFF3FCFF", "1e-2",
+                                     "exact", "0"};
+  const std::string decimal_names = "quantum\t-2\ncanonical\tA2300000000003D0\n";
+  for (const char* name : {"decimal64dpd", "dpd64", "DPD64"}) {
+    const Result r = RunCli({"explain", "--format", name, "--", "-7.50"});
+    EXPECT_EQ(r.status, 0) << name << r.err;
+    EXPECT_EQ(r.out, Named(dpd) + decimal_names) << name;
+  }
+  for (const char* name : {"decimal64", "bid64", "_Decimal64"}) {
+    const Result r = RunCli({"explain", "--format", name, "--json", "--", "-7.50"});
+    EXPECT_EQ(r.status, 0) << name << r.err;
+    EXPECT_TRUE(r.out.starts_with(R"({"format": "decimal64", "input": "-7.50", "pattern": "B1800000000002EE", )"))
+        << r.out;
+    EXPECT_TRUE(r.out.ends_with(R"("error": "0", "quantum": "-2", "canonical": "B1800000000002EE"})" "\n")) << r.out;
+  }
+  // Rows of 21 fields; a non-canonical pattern beside its canonical one; a refused line keeps its place.
+  const Result rows = RunCli({"explain", "--format", "decimal32"}, "0x6CBFFFFF\nnan123\n1.2.3\n");
+  EXPECT_EQ(rows.status, 1);
+  EXPECT_EQ(rows.out,
+            Row({"decimal32", "0x6CBFFFFF", "6CBFFFFF", "6CBFFFFF", "FFFFBF6C", "BF6CFFFF", "FFFF6CBF", "0", "101", "0",
+                 "zero", "-", "0", "0", "80000001", "00000001", "1e0", "-", "-", "0", "32800000"}) +
+                Row({"decimal32", "nan123", "7C00007B", "7C00007B", "7B00007C", "007C7B00", "007B7C00", "0", "-", "-",
+                     "quiet_nan", "123", "nan", "NaN123", "-", "-", "-", "exact", "-", "-", "7C00007B"}) +
+                "not a number or pattern\n");
+  EXPECT_EQ(rows.err, "quorvel-cli: line 3: not a number or pattern: 1.2.3\n");
+  // A bare pattern of 32 digits is still binary128; a decimal128 one needs the format.
+  EXPECT_TRUE(RunCli({"explain", "0x3FFF0000000000000000000000000000"}).out.starts_with("format\tbinary128\n"));
+  EXPECT_TRUE(RunCli({"explain", "--format", "bid128", "0x3FFF0000000000000000000000000000"})
+                  .out.starts_with("format\tdecimal128\n"));
+  const Result short_pattern = RunCli({"explain", "--format", "decimal32dpd", "0x2250"});
+  EXPECT_EQ(short_pattern.status, 1);
+  EXPECT_EQ(short_pattern.err, "quorvel-cli: not a number or pattern: 0x2250\n");
+  // Every byte order works; --all does not take a decimal format.
+  EXPECT_TRUE(RunCli({"explain", "--format", "dpd32", "--byte-order", "CDAB", "0x036E2250"})
+                  .out.find("\nfraction_field\t888\n") != std::string::npos);
+  EXPECT_EQ(RunCli({"explain", "--all", "--format", "decimal32"}).status, 2);
+  EXPECT_EQ(RunCli({"explain", "--format", "decimal16", "1"}).status, 2);
+}
+
 TEST(CliExplain, RowsFromStandardInput) {
   const Result r = RunCli({"explain", "--format", "binary32"}, "0.1\r\n\tbogus\n 0.1\t\n");
   EXPECT_EQ(r.status, 1);
@@ -481,6 +524,10 @@ TEST(CliExplain, WrongCalls) {
   const Result help = RunCli({"explain", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--byte-order O"), std::string::npos);
+  for (const char* name : {"decimal32", "decimal128", "_Decimal32", "bid32", "decimal64dpd", "dpd32"}) {
+    EXPECT_NE(help.out.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(RunCli({"--help"}).out.find("decimal128dpd"), std::string::npos);
   EXPECT_NE(RunCli({"--help"}).out.find("explain [--format F]"), std::string::npos);
 }
 

@@ -45,7 +45,7 @@ expect() {
   [[ "$got" == "$expected" ]] || fail "quorvel-cli $*<TAB>: got '$got', expected '$expected'"
 }
 
-all_formats="binary16|half|bfloat16|tf32|binary32|single|binary64|double|x87|binary128|quad|binary160|binary192|binary224|binary256|octuple|e4m3fn|e4m3fnuz|e5m2fnuz|e4m3b11fnuz|e8m0fnu|e3m2fn|e2m3fn|e2m1fn|e5m2|e4m3|e3m4"
+all_formats="binary16|half|bfloat16|tf32|binary32|single|binary64|double|x87|binary128|quad|binary160|binary192|binary224|binary256|octuple|e4m3fn|e4m3fnuz|e5m2fnuz|e4m3b11fnuz|e8m0fnu|e3m2fn|e2m3fn|e2m1fn|e5m2|e4m3|e3m4|decimal32|decimal64|decimal128|bid32|bid64|bid128|_Decimal32|_Decimal64|_Decimal128|decimal32dpd|decimal64dpd|decimal128dpd|dpd32|dpd64|dpd128"
 
 # Commands and the options before them.
 expect "to-hex|single-to-float|double-to-float|code|signed|batch|explain|--help|--version" ""
@@ -66,7 +66,9 @@ expect "--quiet|--help|--" batch -
 
 # explain's values, as "--format F", "--format=F" split at '=' and "--format=F" kept whole.
 expect "$all_formats" explain --format ""
-expect "binary16|bfloat16|binary32|binary64|binary128|binary160|binary192|binary224|binary256" explain 1.5 --format b
+expect "binary16|bfloat16|binary32|binary64|binary128|binary160|binary192|binary224|binary256|bid32|bid64|bid128" explain 1.5 --format b
+expect "double|decimal32|decimal64|decimal128|decimal32dpd|decimal64dpd|decimal128dpd|dpd32|dpd64|dpd128" explain --format d
+expect "_Decimal32|_Decimal64|_Decimal128" explain --format _
 expect "$all_formats" explain --format =
 expect "half" explain --format = h
 expect "--format=binary16|--format=binary32|--format=binary64|--format=binary128|--format=binary160|--format=binary192|--format=binary224|--format=binary256" explain --format=bin
@@ -109,7 +111,7 @@ if [[ -z $mode ]]; then
     }
     [[ $(fish_complete "quorvel-cli ") == *"batch|code|double-to-float|explain|signed|single-to-float|to-hex"* ]] ||
       fail "fish offers no commands: $(fish_complete "quorvel-cli ")"
-    [[ $(fish_complete "quorvel-cli explain --format b") == "bfloat16|binary128|binary16|binary160|binary192|binary224|binary256|binary32|binary64" ]] ||
+    [[ $(fish_complete "quorvel-cli explain --format b") == "bfloat16|bid128|bid32|bid64|binary128|binary16|binary160|binary192|binary224|binary256|binary32|binary64" ]] ||
       fail "fish offers wrong formats: $(fish_complete "quorvel-cli explain --format b")"
     [[ $(fish_complete "quorvel-cli batch 0 in") == "in put.txt|in.txt|inner/" ]] ||
       fail "fish offers no input file: $(fish_complete "quorvel-cli batch 0 in")"

@@ -1,6 +1,7 @@
 // The decimal formats: the records and their names, both encodings each way with the non-canonical
 // patterns read as IEEE 754 reads them, texts into each format in the five modes (quantum kept,
-// clamping, overflow and underflow), and the texts, neighbours and errors of the data. Each expected
+// clamping, overflow and underflow), the texts, neighbours and errors of the data, and explain's
+// rows of them. Each expected
 // pattern here was worked out by hand from the field layouts, or is a line of the General Decimal
 // Arithmetic test files (decTest) where one says so.
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "formats/decimal_encoding.h"
 #include "formats/decimal_format.h"
 #include "formats/decimal_text.h"
+#include "formats/explanation.h"
+#include "formats/explanation_text.h"
 #include "formats/read_text.h"
 
 // A namespace of its own: the test programs are compiled as one source in the Check build.
@@ -429,5 +432,103 @@ TEST(DecimalFormats, TextsReadAndRefused) {
   for (const auto& c : quanta) EXPECT_EQ(In(c.text).decimal.quantum, c.quantum) << c.text;
 }
 
+
+// Explain's values of a decimal format, each from explain's one table: patterns and texts, both
+// encodings, the non-canonical patterns beside their canonical ones, NaNs, the modes at the ends of
+// the range, and byte orders.
+TEST(DecimalFormats, ExplainRows) {
+  const struct {
+    DecimalFormat format;
+    std::string_view text;
+    RoundingMode mode = kNearestEven;
+    bool saturate = false;
+    ByteOrder order = ByteOrder::kABCD;
+    // pattern, exponent_field, fraction_field, class, payload, shortest, ulp, rounding, error, quantum, canonical
+    std::vector<std::string> values;
+  } cases[] = {
+      // -7.50 in both encodings, from the text and from the pattern.
+      {kDecimal64Dpd, "-7.50", kNearestEven, false, ByteOrder::kABCD,
+       {"A2300000000003D0", "396", "750", "normal", "-", "-7.50", "1e-2", "exact", "0", "-2", "A2300000000003D0"}},
+      {kDecimal64, "-7.50", kNearestEven, false, ByteOrder::kABCD,
+       {"B1800000000002EE", "396", "750", "normal", "-", "-7.50", "1e-2", "exact", "0", "-2", "B1800000000002EE"}},
+      {kDecimal64Dpd, "0xA2300000000003D0", kNearestEven, false, ByteOrder::kABCD,
+       {"A2300000000003D0", "396", "750", "normal", "-", "-7.50", "1e-2", "-", "-", "-2", "A2300000000003D0"}},
+      // Non-canonical: a BID coefficient over 10^7 - 1 is 0; a redundant DPD declet reads as its digits.
+      {kDecimal32, "0x6CBFFFFF", kNearestEven, false, ByteOrder::kABCD,
+       {"6CBFFFFF", "101", "0", "zero", "-", "0", "1e0", "-", "-", "0", "32800000"}},
+      {kDecimal32Dpd, "0x2250036E", kNearestEven, false, ByteOrder::kABCD,
+       {"2250036E", "101", "888", "normal", "-", "888", "1e0", "-", "-", "0", "2250006E"}},
+      // NaNs keep their payloads; a bit after a NaN's sixth is ignored, and the pattern not canonical.
+      {kDecimal32, "nan123", kNearestEven, false, ByteOrder::kABCD,
+       {"7C00007B", "-", "-", "quiet_nan", "123", "NaN123", "-", "exact", "-", "-", "7C00007B"}},
+      {kDecimal32Dpd, "-snan7", kNearestEven, false, ByteOrder::kABCD,
+       {"FE000007", "-", "-", "signalling_nan", "7", "-sNaN7", "-", "exact", "-", "-", "FE000007"}},
+      {kDecimal32, "0x7E100000", kNearestEven, false, ByteOrder::kABCD,
+       {"7E100000", "-", "-", "signalling_nan", "0", "sNaN", "-", "-", "-", "-", "7E000000"}},
+      {kDecimal32, "snan1234567", kNearestEven, false, ByteOrder::kABCD,
+       {"7C000000", "-", "-", "quiet_nan", "0", "NaN", "-", "invalid", "-", "-", "7C000000"}},
+      // Clamped: the coefficient padded to the greatest exponent.
+      {kDecimal32, "1E+96", kNearestEven, false, ByteOrder::kABCD,
+       {"5F8F4240", "191", "1000000", "normal", "-", "1.000000E+96", "1e90", "clamped", "0", "90", "5F8F4240"}},
+      {kDecimal32, "1.23456789", kNearestEven, false, ByteOrder::kABCD,
+       {"2F92D688", "95", "1234568", "normal", "-", "1.234568", "1e-6", "rounded", "1.1e-7", "-6", "2F92D688"}},
+      // Overflow and underflow in the modes, and saturation.
+      {kDecimal32, "1E+97", kNearestEven, false, ByteOrder::kABCD,
+       {"78000000", "-", "-", "infinity", "-", "Infinity", "-", "overflow", "-", "-", "78000000"}},
+      {kDecimal32, "1e200", kTowardZero, false, ByteOrder::kABCD,
+       {"77F8967F", "191", "9999999", "normal", "-", "9.999999E+96", "1e90", "overflow", "-", "90", "77F8967F"}},
+      {kDecimal32, "-1e200", kUp, false, ByteOrder::kABCD,
+       {"F7F8967F", "191", "9999999", "normal", "-", "-9.999999E+96", "1e90", "overflow", "-", "90", "F7F8967F"}},
+      {kDecimal32, "-inf", kNearestEven, true, ByteOrder::kABCD,
+       {"F7F8967F", "191", "9999999", "normal", "-", "-9.999999E+96", "1e90", "overflow", "-", "90", "F7F8967F"}},
+      {kDecimal32, "1e-200", kNearestEven, false, ByteOrder::kABCD,
+       {"00000000", "0", "0", "zero", "-", "0E-101", "1e-101", "underflow", "-1e-200", "-101", "00000000"}},
+      {kDecimal64, "-1e-399", kDown, false, ByteOrder::kABCD,
+       {"8000000000000001", "0", "1", "subnormal", "-", "-1E-398", "1e-398", "underflow", "-9e-399", "-398",
+        "8000000000000001"}},
+      // Byte orders read the pattern as for the binary formats of the width.
+      {kDecimal32, "0x8F5F4042", kNearestEven, false, ByteOrder::kBADC,
+       {"5F8F4240", "191", "1000000", "normal", "-", "1.000000E+96", "1e90", "-", "-", "90", "5F8F4240"}},
+      {kDecimal64Dpd, "0xD0030000000030A2", kNearestEven, false, ByteOrder::kDCBA,
+       {"A2300000000003D0", "396", "750", "normal", "-", "-7.50", "1e-2", "-", "-", "-2", "A2300000000003D0"}},
+  };
+  const char* const names[] = {"pattern", "exponent_field", "fraction_field", "class", "payload", "shortest",
+                               "ulp",     "rounding",       "error",          "quantum", "canonical"};
+  Explanation x;
+  for (const auto& c : cases) {
+    const ExplainOptions options{std::nullopt, c.order, c.mode, c.saturate, c.format};
+    ASSERT_FALSE(Explain(c.text, options, x).refused()) << c.text;
+    ASSERT_EQ(c.values.size(), std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      EXPECT_EQ(FieldText(*FieldNamed(names[i]), x), c.values[i]) << DecimalFormatName(c.format) << " " << c.text
+                                                                  << " " << names[i];
+    }
+    EXPECT_EQ(FieldText(*FieldNamed("format"), x), DecimalFormatName(c.format));
+  }
+}
+
+// Texts that are neither a decimal nor a pattern of the width, and why; a bare pattern of 32 digits
+// is still binary128.
+TEST(DecimalFormats, ExplainRefusals) {
+  const struct {
+    DecimalFormat format;
+    std::string_view text, why;
+  } cases[] = {
+      {kDecimal64Dpd, "0x3F80", "a decimal64dpd pattern has 16 hex digits, not 4"},
+      {kDecimal32, "0x3G800000", "'G' is not a hex digit"},
+      {kDecimal128, " 0x1", "a pattern takes no blanks around it"},
+      {kDecimal32, "1.2.3", "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"},
+      {kDecimal32, "snan1x", "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"},
+  };
+  Explanation x;
+  for (const auto& c : cases) {
+    const Refusal refusal = Explain(c.text, ExplainOptions{std::nullopt, ByteOrder::kABCD, kNearestEven, false, c.format}, x);
+    EXPECT_EQ(refusal.kind, Refusal::Kind::kNotANumberOrPattern) << c.text;
+    EXPECT_EQ(WhyRefused(refusal, c.text), c.why) << c.text;
+  }
+  ASSERT_FALSE(Explain("0x3FFF0000000000000000000000000000", ExplainOptions{}, x).refused());
+  EXPECT_FALSE(x.decimal);
+  EXPECT_EQ(FieldText(*FieldNamed("format"), x), "binary128");
+}
 }  // namespace
 }  // namespace quorvel::formats::decimal_tests

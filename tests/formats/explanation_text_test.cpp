@@ -21,7 +21,8 @@ TEST(ExplanationText, TheTableInExplainsOrder) {
   const std::string_view names[] = {"format",     "input",          "pattern",        "bytes_ABCD", "bytes_DCBA",
                                     "bytes_BADC", "bytes_CDAB",     "sign",           "exponent_field",
                                     "fraction_field", "class",      "payload",        "exact",      "shortest",
-                                    "next_down",  "next_up",        "ulp",            "rounding",   "error"};
+                                    "next_down",  "next_up",        "ulp",            "rounding",   "error",
+                                    "quantum",    "canonical"};
   ASSERT_EQ(std::size(names), kExplanationFields.size());
   std::set<std::string_view> labels;
   for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
@@ -33,6 +34,9 @@ TEST(ExplanationText, TheTableInExplainsOrder) {
   EXPECT_EQ(labels.size(), kExplanationFields.size());  // a form can tell its rows apart
   EXPECT_EQ(FieldNamed("kind"), nullptr);
   EXPECT_EQ(FieldText(*FieldNamed("exact"), Explained("0.1", kBinary32)), "1.00000001490116119384765625e-1");
+  for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
+    EXPECT_EQ(kExplanationFields[i].decimal_only, i >= kBinaryExplanationValues) << names[i];
+  }
 }
 
 TEST(ExplanationText, LinesRowsAndJsonOfOneExplanation) {
@@ -40,8 +44,9 @@ TEST(ExplanationText, LinesRowsAndJsonOfOneExplanation) {
   const std::string texts[] = {"binary32", "0.1", "3DCCCCCD", "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC", "0",
                                "123", "4CCCCD", "normal", "-", "1.00000001490116119384765625e-1", "1e-1", "3DCCCCCC",
                                "3DCCCCCE", "7.450580596923828125e-9", "rounded", "1.490116119384765625e-9"};
+  ASSERT_EQ(std::size(texts), kBinaryExplanationValues);
   std::string lines, row, json = "{";
-  for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
     const std::string name(kExplanationFields[i].name);
     lines += name + "\t" + texts[i] + "\n";
     row += (i == 0 ? "" : "\t") + texts[i];
@@ -54,6 +59,38 @@ TEST(ExplanationText, LinesRowsAndJsonOfOneExplanation) {
   got = "kept";
   AppendExplanationJson(got, x);
   EXPECT_EQ(got, "kept" + json + "}");
+}
+
+// A decimal format's explanation has the binary formats' 19 values and then quantum and canonical.
+TEST(ExplanationText, LinesRowsAndJsonOfADecimalFormat) {
+  Explanation x;
+  ASSERT_FALSE(Explain("-7.50", ExplainOptions{std::nullopt, ByteOrder::kABCD, RoundingMode::kNearestEven, false,
+                                               kDecimal64Dpd},
+                       x)
+                   .refused());
+  const std::string texts[] = {"decimal64dpd", "-7.50", "A2300000000003D0", "A2300000000003D0", "D0030000000030A2",
+                               "30A200000000D003", "03D000000000A230", "1", "396", "750", "normal", "-", "-7.5e0",
+                               "-7.50", "BDFE800000000001", "BDFE5F3FCFF3FCFF", "1e-2", "exact", "0", "-2",
+                               "A2300000000003D0"};
+  ASSERT_EQ(std::size(texts), kExplanationFields.size());
+  std::string lines, row, json = "{";
+  for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
+    const std::string name(kExplanationFields[i].name);
+    lines += name + "\t" + texts[i] + "\n";
+    row += (i == 0 ? "" : "\t") + texts[i];
+    json += (i == 0 ? "\"" : ", \"") + name + "\": \"" + texts[i] + "\"";
+  }
+  EXPECT_EQ(ExplanationLines(x), lines);
+  std::string got;
+  AppendExplanationRow(got, x);
+  EXPECT_EQ(got, row);
+  got.clear();
+  AppendExplanationJson(got, x);
+  EXPECT_EQ(got, json + "}");
+  // The same Explanation then holding a binary format's text drops the two.
+  ASSERT_FALSE(Explain("0.1", ExplainOptions{kBinary32}, x).refused());
+  EXPECT_EQ(ExplanationLines(x).find("quantum"), std::string::npos);
+  EXPECT_EQ(ExplanationLines(x).find("canonical"), std::string::npos);
 }
 
 TEST(ExplanationText, TheInputAsARowAndInJson) {

@@ -4,8 +4,10 @@
 // == x and the reverse where defined; a directed mode's result lies on its side of the decimal (the
 // sign of the exact error); a negated decimal rounds to the negated pattern under the mirrored mode;
 // saturating, a number never gives infinity or NaN; byte orders undo themselves.
-// Input: [format][byte order | mode << 2 | saturate << 5][kind][data...]; kind bit 0 set: data is a
-// text, else a pattern.
+// A decimal format's explanation: its shape, its shortest text read back to its canonical pattern
+// exactly, and the canonical pattern explained as the same datum.
+// Input: [format][byte order | mode << 2 | saturate << 5 | decimal << 6][kind][data...]; kind bit 0
+// set: data is a text, else a pattern; with the decimal bit the format is one of the six decimal ones.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/decimal_format.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/explanation.h"
 #include "formats/explanation_text.h"
@@ -31,6 +34,8 @@ constexpr Format kFormats[] = {kBinary16, kBfloat16, kBinary32, kBinary64, kX87,
                                Ieee(2, 13), Ieee(15, 48), Ieee(2, 125), Ieee(11, 36)};
 constexpr Format kNewerFormats[] = {kE4M3Fn, kE4M3Fnuz, kE5M2Fnuz, kE4M3B11Fnuz, kE8M0Fnu, kE3M2Fn, kE2M3Fn,
                                     kE2M1Fn, kTf32, kBinary256, Ieee(16, 143), Ieee(7, 0), Ieee(2, 1), Ieee(5, 3)};
+constexpr DecimalFormat kDecimalFormats[] = {kDecimal32,    kDecimal64,    kDecimal128,
+                                             kDecimal32Dpd, kDecimal64Dpd, kDecimal128Dpd};
 constexpr std::size_t kCount = std::size(kFormats), kNewerCount = std::size(kNewerFormats);
 constexpr RoundingMode kModes[] = {RoundingMode::kNearestEven, RoundingMode::kNearestAway, RoundingMode::kTowardZero,
                                    RoundingMode::kUp, RoundingMode::kDown};
@@ -116,7 +121,7 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   // A row keeps its 19 fields whatever blanks the text has around it.
   std::string row;
   AppendExplanationRow(row, x);
-  FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) == kExplanationValues - 1, "row of '%.*s': %s",
+  FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) == kBinaryExplanationValues - 1, "row of '%.*s': %s",
              int(text.size()), text.data(), row.c_str());
 
   const DecimalRead d = ParseStrictDecimal(text);
@@ -156,6 +161,55 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
              FormatName(f).c_str());
 }
 
+// The values of an explanation that tell its datum.
+std::string DatumValues(const Explanation& x) {
+  std::string values;
+  for (const char* name : {"sign", "exponent_field", "fraction_field", "class", "payload", "exact", "shortest",
+                           "next_down", "next_up", "ulp", "quantum", "canonical"}) {
+    values += FieldText(*FieldNamed(name), x) + "\t";
+  }
+  return values;
+}
+
+void CheckDecimal(const ExplainOptions& options, std::string_view text) {
+  const DecimalFormat& f = *options.decimal;
+  const std::string name(DecimalFormatName(f));
+  Explanation x;
+  const Refusal refusal = Explain(text, options, x);
+  FUZZ_CHECK(!refusal.refused() || (refusal.pattern != PatternError::kNone) != (refusal.decimal != DecimalError::kNone),
+             "%s: refusal of '%.*s' without one reason", name.c_str(), int(text.size()), text.data());
+  if (refusal.refused()) return;
+  FUZZ_CHECK(x.decimal == f && FieldText(*FieldNamed("format"), x) == name, "%s: explained as another format",
+             name.c_str());
+  for (const ExplanationField& field : kExplanationFields) {
+    FUZZ_CHECK(!FieldText(field, x).empty(), "%s: an empty %.*s for '%.*s'", name.c_str(), int(field.name.size()),
+               field.name.data(), int(text.size()), text.data());
+  }
+  std::string row;
+  AppendExplanationRow(row, x);
+  FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) == kExplanationValues - 1,
+             "%s: row of '%.*s': %s", name.c_str(), int(text.size()), text.data(), row.c_str());
+  const Format width = SameWidthFormat(f);
+  FUZZ_CHECK(x.pattern == (x.pattern & LowMask(width.total_bits())), "%s: pattern %s", name.c_str(),
+             Hex(width, x.pattern).c_str());
+
+  // The canonical pattern is the same datum, and canonical.
+  const std::string canonical = "0x" + Hex(width, x.canonical);
+  ExplainOptions as_written = options;
+  as_written.order = ByteOrder::kABCD;
+  Explanation again;
+  FUZZ_CHECK(!Explain(canonical, as_written, again).refused(), "%s: %s refused", name.c_str(), canonical.c_str());
+  FUZZ_CHECK(again.canonical == x.canonical && DatumValues(again) == DatumValues(x), "%s: %s is another datum than %.*s",
+             name.c_str(), canonical.c_str(), int(text.size()), text.data());
+  // The shortest text reads back exactly, quantum and all.
+  const std::string shortest = FieldText(*FieldNamed("shortest"), x);
+  as_written.rounding = RoundingMode::kNearestEven;
+  as_written.saturate = false;
+  FUZZ_CHECK(!Explain(shortest, as_written, again).refused(), "%s: shortest %s refused", name.c_str(), shortest.c_str());
+  FUZZ_CHECK(again.pattern == x.canonical && again.rounding == Rounding::kExact, "%s: shortest %s reads back as %s",
+             name.c_str(), shortest.c_str(), Hex(width, again.pattern).c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -169,8 +223,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.saturate = (data[1] & 0x20) != 0;
   if (options.format && !IsDefined(options.order, *options.format)) options.order = ByteOrder::kABCD;
   const bool is_text = (data[2] & 1) != 0;
+  const bool decimal = (data[1] & 0x40) != 0;
   data += 3;
   size -= 3;
+
+  if (decimal) {
+    options.format.reset();
+    options.decimal = kDecimalFormats[(data - 3)[0] % std::size(kDecimalFormats)];
+    if (is_text) {
+      CheckDecimal(options, std::string_view(reinterpret_cast<const char*>(data), size));
+      return 0;
+    }
+    const Format width = SameWidthFormat(*options.decimal);
+    Pattern p = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(size, Pattern::kBits / 8); ++i) p = p << 8 | Pattern{data[i]};
+    CheckDecimal(options, "0x" + Hex(width, p & LowMask(width.total_bits())));
+    return 0;
+  }
 
   if (is_text) {
     CheckText(options, std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,9 +1,11 @@
 // The Inspector's rules without its window: why a text is refused, the exponent in words, the bits'
-// fields, where each option applies, and what a format change does to the text.
+// fields, where each option applies, and what a format change does to the text; the decimal formats'
+// rows, bits and neighbours.
 #include "inspector/inspection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,10 @@ namespace {
 
 Options In(const char* format, ByteOrder order = ByteOrder::kABCD) {
   Options options;
-  options.format = *FormatNamed(format);
   options.order = order;
-  return options;
+  const std::optional<Options> named = WithFormat(options, format);
+  EXPECT_TRUE(named) << format;
+  return named.value_or(options);
 }
 
 TEST(Inspection, RefusalSaysWhy) {
@@ -82,6 +85,7 @@ TEST(Inspection, RowsOfExplainsTable) {
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("exponent_field")), "123, unbiased -4");
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("exact")), "1.00000001490116119384765625e-1");
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("next_up")), "3DCCCCCE");
+  EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("canonical")), "");
   for (const Inspection& none : {Inspect("", In("binary32")), Inspect("0x3F80", In("binary32"))}) {
     for (const ExplanationField& field : formats::kExplanationFields) EXPECT_EQ(ShownText(none, field), "") << field.name;
   }
@@ -179,5 +183,48 @@ TEST(Inspection, FormatChangeKeepsTheValueWhereItCan) {
   }
 }
 
+
+// The decimal formats: chosen by any name, their bits by field and declet, their rows with the
+// canonical pattern beside a non-canonical one, and their neighbours.
+TEST(Inspection, DecimalFormats) {
+  for (const char* name : {"decimal32", "decimal64", "decimal128", "decimal32dpd", "decimal64dpd", "decimal128dpd"}) {
+    EXPECT_NE(std::find(FormatChoices().begin(), FormatChoices().end(), name), FormatChoices().end()) << name;
+  }
+  const Options dpd = In("dpd64", ByteOrder::kDCBA);
+  ASSERT_TRUE(dpd.decimal);
+  EXPECT_EQ(FormatName(dpd), "decimal64dpd");
+  EXPECT_EQ(dpd.format, formats::kBinary64);
+  EXPECT_EQ(dpd.order, ByteOrder::kDCBA);
+  EXPECT_FALSE(WithFormat(dpd, "single")->decimal);
+  EXPECT_FALSE(WithFormat(dpd, "decimal16"));
+
+  const BitLayout layout = LayoutOf(In("decimal32dpd"));
+  EXPECT_EQ(layout.total, 32);
+  EXPECT_EQ(layout.sign, 31);
+  EXPECT_EQ(layout.combination_low, 26);
+  EXPECT_EQ(layout.exponent_low, 20);
+  EXPECT_EQ(layout.exponent_bits, 6);
+  EXPECT_EQ(layout.fraction_bits, 20);
+  EXPECT_EQ(layout.declets, 2);
+  EXPECT_EQ(LayoutOf(In("decimal128")).declets, 0);
+  EXPECT_EQ(LayoutOf(In("decimal128")).combination_low, 122);
+  EXPECT_EQ(LayoutOf(In("binary32")).combination_low, -1);
+
+  const Inspection seven = Inspect("-7.50", In("decimal64dpd"));
+  ASSERT_FALSE(seven.refused) << seven.why;
+  EXPECT_EQ(seven.pattern, formats::Pattern::FromWords({0xA2300000000003D0, 0, 0, 0}));
+  EXPECT_EQ(ShownText(seven, *formats::FieldNamed("exponent_field")), "396, quantum -2");
+  EXPECT_EQ(ShownText(seven, *formats::FieldNamed("shortest")), "-7.50");
+  EXPECT_EQ(ShownText(seven, *formats::FieldNamed("canonical")), "A2300000000003D0");
+  EXPECT_EQ(PatternInput(*Neighbour(seven, In("decimal64dpd"), true), In("decimal64dpd")), "0xBDFE5F3FCFF3FCFF");
+  // A redundant declet: the pattern as it is, its canonical one beside it.
+  const Inspection redundant = Inspect("0x2250036E", In("decimal32dpd"));
+  EXPECT_EQ(ShownText(redundant, *formats::FieldNamed("fraction_field")), "888");
+  EXPECT_EQ(ShownText(redundant, *formats::FieldNamed("canonical")), "2250006E; the pattern is not canonical");
+  const Inspection nan = Inspect("-snan7", In("decimal32"));
+  EXPECT_EQ(ShownText(nan, *formats::FieldNamed("exponent_field")), "-");
+  EXPECT_EQ(ShownText(nan, *formats::FieldNamed("payload")), "7");
+  EXPECT_FALSE(Neighbour(nan, In("decimal32"), true));
+}
 }  // namespace
 }  // namespace quorvel::inspector

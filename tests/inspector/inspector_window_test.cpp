@@ -385,6 +385,39 @@ TEST_F(InspectorWindowTest, BitsTake64ALineWhereThereIsRoom) {
   EXPECT_EQ(Bits()->bitsPerLine(), 64);
 }
 
+// A decimal format: its bits by field with DPD's declets apart, a click gives the new pattern's row,
+// and its own rows show for it alone.
+TEST_F(InspectorWindowTest, DecimalFormatsShowTheirFieldsAndDeclets) {
+  ChooseFormat("decimal64dpd");
+  Type("-7.50");
+  EXPECT_EQ(Value("Pattern"), "A2300000000003D0");
+  EXPECT_EQ(Value("Shortest"), "-7.50");
+  EXPECT_EQ(Value("Quantum"), "-2");
+  EXPECT_TRUE(Named("Quantum")->isVisible());
+  ASSERT_EQ(Bits()->bitCount(), 64);
+  EXPECT_EQ(Bits()->fieldOf(63), BitRow::Field::kSign);
+  EXPECT_EQ(Bits()->fieldOf(58), BitRow::Field::kCombination);
+  EXPECT_EQ(Bits()->fieldOf(57), BitRow::Field::kExponentContinuation);
+  EXPECT_EQ(Bits()->fieldOf(50), BitRow::Field::kExponentContinuation);
+  EXPECT_EQ(Bits()->fieldOf(49), BitRow::Field::kCoefficient);
+  EXPECT_EQ(Bits()->fieldOf(9), BitRow::Field::kCoefficient);
+  EXPECT_EQ(Bits()->fieldOf(10), BitRow::Field::kOddDeclet);
+  EXPECT_EQ(Bits()->button(10)->accessibleName(), "Bit 10, declet 1");
+  EXPECT_NE(Bits()->button(10)->palette().color(QPalette::Button), Bits()->button(9)->palette().color(QPalette::Button));
+  EXPECT_GT(Bits()->button(9)->x(), Bits()->button(10)->x() + Bits()->button(10)->width());  // declets apart
+  // 3D0 is the declet of 750: its bit 0 is the last digit's, so the click gives 751.
+  QTest::mouseClick(Bits()->button(0), Qt::LeftButton);
+  EXPECT_EQ(Input()->text(), "0xA2300000000003D1");
+  EXPECT_EQ(Value("Pattern"), "A2300000000003D1");
+  EXPECT_EQ(Value("Fraction field"), "751");
+  // A redundant declet: shown as read, its canonical pattern beside it.
+  Type("0xA23000000000036E");
+  EXPECT_EQ(Value("Canonical pattern"), "A23000000000006E; the pattern is not canonical");
+  ChooseFormat("binary64");
+  EXPECT_EQ(Value("Format"), "binary64");
+  EXPECT_FALSE(Named("Quantum")->isVisible());
+}
+
 TEST_F(InspectorWindowTest, LongValuesWrapAndNeverWidenTheWindow) {
   ChooseFormat("binary128");
   Type("1");

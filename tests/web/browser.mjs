@@ -55,5 +55,6 @@ export async function open(page, hash = '') {
 // Each value the page shows, by explain's names.
 export async function fieldsOnPage(page) {
   return page.locator('[data-field]').evaluateAll((elements) =>
-    Object.fromEntries(elements.map((element) => [element.dataset.field, element.textContent])));
+    Object.fromEntries(elements.filter((element) => !element.hidden)
+      .map((element) => [element.dataset.field, element.textContent])));
 }

@@ -60,6 +60,10 @@ TEST(PageAnswers, TheRowIsQuorvelClisByteForByte) {
       {"x87 in CDAB", "--format x87 --byte-order CDAB", In("x87", "CDAB"),
        {"0x00003FFF800000000000", "0x0000FFFF000000000001", "1e-4950"}},
       {"no format", "", In(""), {"0x3F800000", "0x3C00", "2.5", "0x12"}},
+      {"decimal64dpd", "--format decimal64dpd", In("dpd64"),
+       {"-7.50", "0xA23000000000036E", "snan7", "1E+385", "1.2.3", "0x1234"}},
+      {"decimal32 in DCBA, down, saturating", "--format decimal32 --byte-order DCBA --rounding down --saturate",
+       In("bid32", "DCBA", "down", true), {"0xFFFFBF6C", "-1e200", "1.23456789", "nan123"}},
   };
   for (const auto& group : groups) {
     const std::vector<std::string> expected = CliRows(group.texts, group.cli_options);
@@ -131,6 +135,11 @@ TEST(PageAnswers, LayoutOfTheBits) {
       // Neither infinity nor NaN: nothing to saturate.
       {"e2m1fn",
        R"({"format": "e2m1fn", "bits": 4, "hex_digits": 1, "byte_orders": ["ABCD"], "saturate": false, "fields": [{"name": "sign", "high": 3, "low": 3}, {"name": "exponent", "high": 2, "low": 1}, {"name": "fraction", "high": 0, "low": 0}]})"},
+      // The decimal formats: combination field, exponent and coefficient continuation; DPD's declets.
+      {"dpd32",
+       R"({"format": "decimal32dpd", "bits": 32, "hex_digits": 8, "byte_orders": ["ABCD", "DCBA", "BADC", "CDAB"], "saturate": true, "fields": [{"name": "sign", "high": 31, "low": 31}, {"name": "combination", "high": 30, "low": 26}, {"name": "exponent_continuation", "high": 25, "low": 20}, {"name": "declet_1", "high": 19, "low": 10}, {"name": "declet_0", "high": 9, "low": 0}]})"},
+      {"_Decimal64",
+       R"({"format": "decimal64", "bits": 64, "hex_digits": 16, "byte_orders": ["ABCD", "DCBA", "BADC", "CDAB"], "saturate": true, "fields": [{"name": "sign", "high": 63, "low": 63}, {"name": "combination", "high": 62, "low": 58}, {"name": "exponent_continuation", "high": 57, "low": 50}, {"name": "coefficient_continuation", "high": 49, "low": 0}]})"},
       {"e5", R"({"error": "unknown format 'e5': choose one, or type eXmY"})"},
       {"", R"({"error": "unknown format '': choose one, or type eXmY"})"},
   };
@@ -150,6 +159,7 @@ TEST(PageAnswers, PatternInputInTheByteOrderWithABitFlipped) {
       {"3FFF8000000000000000", 63, In("x87", "BADC"), "0xFF3F0000000000000000"},
       {"1EE66", 18, In("tf32"), "0x5EE66"},
       {"0", 3, In("e2m1fn"), "0x8"},
+      {"A2300000000003D0", 0, In("decimal64dpd", "DCBA"), "0xD1030000000030A2"},
       // No pattern of the format, no bit of it, no format: nothing.
       {"3F80", -1, In("binary32"), ""},
       {"8EE66", -1, In("tf32"), ""},

@@ -109,6 +109,11 @@ describe('values typed, against quorvel-cli explain', () => {
     { format: 'e3m4', text: '0x7F' },
     { format: 'e6m9', text: '0.3' },
     { format: 'e11m4', text: '0x3FF0', order: 'BADC' },
+    { format: 'decimal64dpd', text: '-7.50' },
+    { format: 'decimal64dpd', text: '0xA23000000000036E' },
+    { format: 'decimal32', text: '0xFFFFBF6C', order: 'DCBA' },
+    { format: 'decimal128', text: 'snan7' },
+    { format: 'decimal32dpd', text: '1E+97', rounding: 'down' },
   ];
   for (const c of cases) {
     it(`${c.format} ${c.text}${c.order ? ` ${c.order}` : ''}${c.rounding ? ` ${c.rounding}` : ''}${c.saturate ? ' saturate' : ''}`, async () => {
