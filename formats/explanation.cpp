@@ -100,7 +100,7 @@ Refusal ExplainDecimal(std::string_view text, const ExplainOptions& options, Exp
     }
   } else {
     // The decimal reader says why; a text it reads but ParseDecimalInput does not has no digits.
-    const DecimalRead number = ParseDecimal(text);
+    const DecimalRead number = ParseStrictDecimal(text);
     refusal.kind = Refusal::Kind::kNotANumberOrPattern;
     refusal.decimal = number ? DecimalError::kNoDigits : number.error;
     refusal.at = number ? 0 : number.at;

@@ -6,6 +6,7 @@
 //
 // Built as a WASI reactor: the page calls _initialize once, then any export, any number of times.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -80,5 +81,10 @@ __attribute__((export_name("qv_pattern_input"))) std::size_t QvPatternInput(std:
 // formats/ keeps a few caches in thread-local objects. The module is one thread that lives as long as
 // the page and is never torn down, so their destructors never run and need no record.
 int __cxa_thread_atexit(void (*)(void*), void*, void*) { return 0; }
+
+// The compiler runtime's 128-bit division (the decimal formats' coefficients) was built with the stack
+// protector, which wasi-libc does not provide: a guard word, and a trap where a check finds it changed.
+std::uintptr_t __stack_chk_guard = 0x5157'5256;
+[[noreturn]] void __stack_chk_fail() { __builtin_trap(); }
 
 }  // extern "C"
