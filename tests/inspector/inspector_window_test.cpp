@@ -404,7 +404,11 @@ TEST_F(InspectorWindowTest, DecimalFormatsShowTheirFieldsAndDeclets) {
   EXPECT_EQ(Bits()->fieldOf(10), BitRow::Field::kOddDeclet);
   EXPECT_EQ(Bits()->button(10)->accessibleName(), "Bit 10, declet 1");
   EXPECT_NE(Bits()->button(10)->palette().color(QPalette::Button), Bits()->button(9)->palette().color(QPalette::Button));
-  EXPECT_GT(Bits()->button(9)->x(), Bits()->button(10)->x() + Bits()->button(10)->width());  // declets apart
+  // Declets apart: a wider step from bit 10 to bit 9 than from bit 11 to bit 10, on the one line that
+  // holds bits 8 to 15 however the bits wrap.
+  Settle();
+  const auto left = [&](int position) { return Bits()->button(position)->mapTo(Bits(), QPoint(0, 0)).x(); };
+  EXPECT_GT(left(9) - left(10), left(10) - left(11));
   // 3D0 is the declet of 750: its bit 0 is the last digit's, so the click gives 751.
   QTest::mouseClick(Bits()->button(0), Qt::LeftButton);
   EXPECT_EQ(Input()->text(), "0xA2300000000003D1");
