@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
                  argc > 0 ? argv[0] : "Quorvel", argc > 0 ? argv[0] : "Quorvel");
     return 1;
   }
-  QCoreApplication::setApplicationVersion(QString::fromUtf8(quorvel::version::kVersionText.data(),
-                                                            static_cast<qsizetype>(quorvel::version::kVersionText.size())));
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(
+      quorvel::version::kVersionText.data(), static_cast<qsizetype>(quorvel::version::kVersionText.size())));
   return AfxWinMain(argc, argv);
 }

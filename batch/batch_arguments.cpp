@@ -4,8 +4,8 @@
 
 namespace quorvel {
 
-BatchJob BatchJobOfTexts(const char* direction, const char* input_path, const char* output_path,
-                         const char* decimals, const char* precision) {
+BatchJob BatchJobOfTexts(const char* direction, const char* input_path, const char* output_path, const char* decimals,
+                         const char* precision) {
   const bool hex_to_float = std::strcmp(direction, "1") == 0;
   const bool double_precision = std::strcmp(precision, "1") == 0;
   return {

@@ -29,7 +29,7 @@ struct BatchArguments {
 BatchArguments ParseBatchArguments(int argc, const char* const* argv);
 
 // The same reading of the five texts after the program name.
-BatchJob BatchJobOfTexts(const char* direction, const char* input_path, const char* output_path,
-                         const char* decimals, const char* precision);
+BatchJob BatchJobOfTexts(const char* direction, const char* input_path, const char* output_path, const char* decimals,
+                         const char* precision);
 
 }  // namespace quorvel

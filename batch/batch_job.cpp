@@ -112,8 +112,7 @@ static_assert(16 + 3 + kShortFixed + 3 + 8 + 3 + kShortFixed <= kOutputRoom);
 // first kShortToken bytes readable) and the fields of its value. Fields are separated by ";\t\t", hex
 // in lower case.
 template <BatchDirection kDirection>
-[[gnu::always_inline]] inline char* FormatPatternLine(std::string_view token, double value, Count decimals,
-                                                      char* out) {
+[[gnu::always_inline]] inline char* FormatPatternLine(std::string_view token, double value, Count decimals, char* out) {
   out = AppendToken(out, token);
   out = AppendShort(out, kSeparator);  // the fixed text follows
   if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
@@ -541,8 +540,7 @@ template <typename Sink>
 template <BatchDirection kDirection>
 BatchOutcome ConvertAllLines(Run& run, BatchListener& listener, std::string_view line, Count decimals) {
   const std::uint64_t size = run.input.Size();
-  const bool in_batches =
-      !line.empty() && (size == 0 || size > kBatchLines) && platform::ProcessorsAvailable() > 1;
+  const bool in_batches = !line.empty() && (size == 0 || size > kBatchLines) && platform::ProcessorsAvailable() > 1;
   if (decimals >= 0 && decimals <= kMaxDecimals) {
     return in_batches ? ConvertLines<HandToSecondStage<kDirection, true>>(run, listener, line, decimals)
                       : ConvertLines<FormatNow<kDirection, true>>(run, listener, line, decimals);

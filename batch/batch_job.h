@@ -34,8 +34,8 @@ enum class BatchStatus : std::uint8_t {
   kInputNotOpened,
   kReadFailed,
   kWriteFailed,
-  kSameFile,            // the output names the input file itself
-  kStopped,             // the listener asked to stop
+  kSameFile,  // the output names the input file itself
+  kStopped,   // the listener asked to stop
 };
 
 struct BatchOutcome {

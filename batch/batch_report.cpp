@@ -101,7 +101,8 @@ Refusal RefusalOf(BatchStatus status) {
     case BatchStatus::kInputNotOpened: return {"open input file failed\n", "\r\n打开输入文件失败!!!"};
     case BatchStatus::kReadFailed: return {"read input file failed\n", "\r\n读取输入文件失败!!!"};
     case BatchStatus::kWriteFailed: return {"write output file failed\n", "\r\n写入输出文件失败!!!"};
-    case BatchStatus::kSameFile: return {"input and output are the same file\n", "\r\n输入文件和输出文件是同一个文件!!!"};
+    case BatchStatus::kSameFile:
+      return {"input and output are the same file\n", "\r\n输入文件和输出文件是同一个文件!!!"};
     case BatchStatus::kDone:
     case BatchStatus::kStopped: break;
   }

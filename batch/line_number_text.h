@@ -24,7 +24,7 @@ class LineNumberText {
 
   // Counts N up by one and returns the new line.
   std::string_view Next() {
-    if (text_[kDigitsEnd - 1] != '9') {  // nine times in ten: the line's place stays
+    if (text_[kDigitsEnd - 1] != '9') {     // nine times in ten: the line's place stays
       const std::string_view line = line_;  // read before the digit is stored, which may alias it
       ++text_[kDigitsEnd - 1];
       return line;

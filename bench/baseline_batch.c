@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       const double value = strtod(line, NULL);
       const uint64_t bits = BitsOfDouble(value);
       n = snprintf(text, sizeof text, ";\t\t%.*f;\t\t%08x%08x;\t\t%08x;", decimals, value, (unsigned)(bits >> 32),
-               (unsigned)bits, (unsigned)BitsOfFloat((float)value));
+                   (unsigned)bits, (unsigned)BitsOfFloat((float)value));
     } else if (!double_precision) {
       const uint32_t word = (uint32_t)strtoul(line, NULL, 16);
       float single;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
       double value;
       memcpy(&value, &bits, sizeof value);
       n = snprintf(text, sizeof text, "%s;\t\t%.*f;\t\t%08x;\t\t%.*f", line, decimals, value,
-               (unsigned)BitsOfFloat((float)value), decimals, value);
+                   (unsigned)BitsOfFloat((float)value), decimals, value);
     }
     if (n < 0) n = 0;
     if ((size_t)n >= sizeof text) n = (int)sizeof text - 1; /* a huge count: keep what fits */

@@ -92,8 +92,8 @@ std::string FortyDigits(std::mt19937_64& rng) {
 
 // The exact midpoint of a double of everyday magnitude and the next one up; long double holds it.
 std::string Halfway(std::mt19937_64& rng) {
-  const double low = std::ldexp(1.0 + static_cast<double>(rng() >> 12) / 4503599627370496.0,
-                                static_cast<int>(rng() % 81) - 40);
+  const double low =
+      std::ldexp(1.0 + static_cast<double>(rng() >> 12) / 4503599627370496.0, static_cast<int>(rng() % 81) - 40);
   const long double middle = (static_cast<long double>(low) + std::nextafter(low, 2 * low)) / 2;
   char text[200];
   std::snprintf(text, sizeof text, "%.100Le", middle);
@@ -286,9 +286,8 @@ const bool kRegistered = [] {
       for (const Entry& entry : group.entries) {
         const std::string name = std::string(group.name) + "/" + entry.name + "/" + InputsName(which);
         const Function function = entry.function;
-        benchmark::RegisterBenchmark(name.c_str(), [function, which](benchmark::State& state) {
-          function(state, which);
-        });
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [function, which](benchmark::State& state) { function(state, which); });
       }
     }
   }

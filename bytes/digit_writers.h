@@ -60,8 +60,7 @@ inline void StoreSixteenDigits(char* out, std::uint32_t high, std::uint32_t low)
   const __m128i ten = _mm_set1_epi16(10);
   const __m128i high_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(high_lanes, c), s);
   const __m128i low_quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(low_lanes, c), s);
-  const __m128i high_digits =
-      _mm_sub_epi16(high_quotients, _mm_slli_epi64(_mm_mullo_epi16(high_quotients, ten), 16));
+  const __m128i high_digits = _mm_sub_epi16(high_quotients, _mm_slli_epi64(_mm_mullo_epi16(high_quotients, ten), 16));
   const __m128i low_digits = _mm_sub_epi16(low_quotients, _mm_slli_epi64(_mm_mullo_epi16(low_quotients, ten), 16));
   const __m128i text = _mm_add_epi8(_mm_packus_epi16(high_digits, low_digits), _mm_set1_epi8('0'));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);

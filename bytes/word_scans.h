@@ -76,11 +76,11 @@ constexpr std::optional<std::uint32_t> EightHexDigits(std::uint64_t chunk) noexc
   x = (x | x >> 8) & 0x0000FFFF0000FFFF;
   return static_cast<std::uint32_t>(x | x >> 16);
 }
-static_assert(EightHexDigits(0x3336343144393343) == 0xC39D1463);  // "C39D1463"
-static_assert(EightHexDigits(0x6665646362613938) == 0x89ABCDEF);  // "89abcdef"
+static_assert(EightHexDigits(0x3336343144393343) == 0xC39D1463);                             // "C39D1463"
+static_assert(EightHexDigits(0x6665646362613938) == 0x89ABCDEF);                             // "89abcdef"
 static_assert(!EightHexDigits(0x4736343144393343) && !EightHexDigits(0x4036343144393343) &&  // "C39D146G", "...@"
               !EightHexDigits(0x0A36343144393343) && !EightHexDigits(0x1336343144393343) &&  // "...\n", "...\x13"
-              !EightHexDigits(0xB336343144393343));                                         // "...\xB3"
+              !EightHexDigits(0xB336343144393343));                                          // "...\xB3"
 
 // The value of sixteen hex digit bytes from p on, the first the most significant, or nothing when any
 // byte is not a hex digit. SSE2 classifies and packs all sixteen at once; elsewhere it is two words of
@@ -89,18 +89,18 @@ inline std::optional<std::uint64_t> SixteenHexDigits(const char* p) noexcept {
 #if defined(__SSE2__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // Signed comparisons: bytes from 0x80 up count as negative, below '0' and below 'a'.
-  const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+  const __m128i digits =
+      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
   const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-  const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                        _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+  const __m128i letters =
+      _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
   if (_mm_movemask_epi8(_mm_or_si128(digits, letters)) != 0xFFFF) return std::nullopt;
   // Nibble values ('a' & 0x0F is 1, plus 9), then each pair of bytes (first digit in the lower byte)
   // into one byte of the first digit's nibble above the second's, then the eight bytes together.
-  const __m128i nibbles = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)),
-                                       _mm_and_si128(letters, _mm_set1_epi8(9)));
-  const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
-                                      _mm_set1_epi16(0x00FF));
+  const __m128i nibbles =
+      _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)), _mm_and_si128(letters, _mm_set1_epi8(9)));
+  const __m128i pairs =
+      _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)), _mm_set1_epi16(0x00FF));
   const auto packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, pairs)));
   return __builtin_bswap64(packed);  // the first pair in the highest byte
 #else
@@ -126,7 +126,8 @@ constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) noexcept {
   chunk = chunk * 10 + (chunk >> 8);
   constexpr std::uint64_t kPairsMask = 0x000000FF000000FF;
   return ((chunk & kPairsMask) * (100 + (std::uint64_t{1000000} << 32)) +
-          ((chunk >> 16) & kPairsMask) * (1 + (std::uint64_t{10000} << 32))) >> 32;
+          ((chunk >> 16) & kPairsMask) * (1 + (std::uint64_t{10000} << 32))) >>
+         32;
 }
 static_assert(EightDigitsValue(0x3837363534333231) == 12345678);  // "12345678"
 static_assert(AllDigits(0x3039383736353433) && !AllDigits(0x302E383736353433) && !AllDigits(0x3A39383736353433));

@@ -15,7 +15,8 @@ std::optional<Arguments> ReadArguments(std::span<char* const> words, std::span<c
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
     // A word that begins with one dash is a value (-1.5) unless a command names it as an option (-h).
-    const bool named_short = std::any_of(known.begin(), known.end(), [word](const KnownOption& k) { return k.name == word; });
+    const bool named_short =
+        std::any_of(known.begin(), known.end(), [word](const KnownOption& k) { return k.name == word; });
     if (options_ended || (!word.starts_with("--") && !named_short)) {
       read.words.push_back(word);
       if (stop_at_first_word) options_ended = true;
@@ -27,7 +28,8 @@ std::optional<Arguments> ReadArguments(std::span<char* const> words, std::span<c
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const auto option = std::find_if(known.begin(), known.end(), [name](const KnownOption& k) { return k.name == name; });
+    const auto option =
+        std::find_if(known.begin(), known.end(), [name](const KnownOption& k) { return k.name == name; });
     if (option == known.end()) {
       why = "unknown option '" + std::string(word.substr(0, equals)) + "' for " + std::string(command);
       return std::nullopt;

@@ -18,7 +18,7 @@ struct KnownOption {
 };
 
 struct GivenOption {
-  std::string_view name;  // the known option's name
+  std::string_view name;   // the known option's name
   std::string_view value;  // empty for a flag
 };
 

@@ -212,9 +212,9 @@ int RunExplain(int argc, char** argv) {
       return WrongExplainCall("--all needs a --format of at most " + std::to_string(kMaxAllBits) + " bits");
     }
   }
-  const int status = all                      ? ExplainAll(settings)
+  const int status = all                        ? ExplainAll(settings)
                      : arguments->words.empty() ? ExplainLines(settings)
-                                               : ExplainOne(arguments->words[0], settings);
+                                                : ExplainOne(arguments->words[0], settings);
   FlushOut();
   return status;
 }

@@ -70,9 +70,9 @@ std::optional<Fields> Convert(Command command, std::string_view text, Count deci
 }
 
 using cli::Err;
+using cli::kUsage;
 using cli::Out;
 using cli::WrongCall;
-using cli::kUsage;
 
 int ConvertOne(Command command, std::string_view text, Count decimals) {
   const std::optional<Fields> fields = Convert(command, text, decimals);

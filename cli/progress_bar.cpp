@@ -85,8 +85,8 @@ void ProgressBar::Draw(Clock::time_point now) {
     char percent[16];
     std::snprintf(percent, sizeof percent, " %3d%%", static_cast<int>(share * 100));
     if (position_ > 0 && seconds > 0.05) {
-      const double left = seconds * (static_cast<double>(size_ - std::min(position_, size_)) /
-                                     static_cast<double>(position_));
+      const double left =
+          seconds * (static_cast<double>(size_ - std::min(position_, size_)) / static_cast<double>(position_));
       figures += "  " + Duration(left) + " left";
     }
     // The bar takes what the terminal has left after room for the longest figures, so that it keeps

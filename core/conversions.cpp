@@ -28,8 +28,8 @@ WordTexts TextsOfWord(Word word) {
 
 ToHexTexts ConvertDecimalToHex(std::string_view decimal_text) {
   const DecimalPatterns p = PatternsOfDecimal(decimal_text);
-  return {FormatText("%08X%08X", {p.double_bits.high, p.double_bits.low}),
-          FormatText("%08X", {p.single_bits}), FormatScientific(p.value)};
+  return {FormatText("%08X%08X", {p.double_bits.high, p.double_bits.low}), FormatText("%08X", {p.single_bits}),
+          FormatScientific(p.value)};
 }
 
 SingleToFloatTexts ConvertSingleHexToFloat(std::string_view hex_text, Count decimals) {

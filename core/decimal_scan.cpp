@@ -90,7 +90,9 @@ ScannedDecimal ScanDecimal(std::string_view text) noexcept {
   const std::int64_t digit_count = (integer_end - integer_begin) + (fraction_end - fraction_begin);
   if (digit_count == 0) return {};
   return {{integer_begin, integer_end, fraction_begin, fraction_end, ReadExponent<End>(fraction_end, end)},
-          accumulated.w, digit_count, negative};
+          accumulated.w,
+          digit_count,
+          negative};
 }
 
 template ScannedDecimal ScanDecimal<TextEnd>(std::string_view text) noexcept;

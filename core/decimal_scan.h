@@ -42,7 +42,8 @@ struct DecimalDigits {
   }
   bool AnyNonZeroFrom(const char* d) const noexcept {
     const auto non_zero = [](const char* from, const char* to) {
-      for (; from < to; ++from) if (*from != '0') return true;
+      for (; from < to; ++from)
+        if (*from != '0') return true;
       return false;
     };
     if (d < integer_end) return non_zero(d, integer_end) || non_zero(fraction_begin, fraction_end);

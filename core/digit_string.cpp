@@ -78,7 +78,7 @@ void WriteSeventeenDigits(std::uint64_t value, char* out) noexcept {
   const std::uint64_t high = value / 100000000;  // 9 digits
   out[0] = static_cast<char>('0' + high / 100000000);
   bytes::StoreSixteenDigits(out + 1, static_cast<std::uint32_t>(high % 100000000),
-                             static_cast<std::uint32_t>(value % 100000000));
+                            static_cast<std::uint32_t>(value % 100000000));
 }
 
 Decimal17 Decimal17Of(double value) noexcept {
@@ -158,8 +158,8 @@ DigitString DigitStringOfExact(double value) noexcept {
   assert(value != 0 && (std::bit_cast<u64>(value) & Binary64::exponent_mask) != Binary64::exponent_mask);
   constexpr int kAllDigits = Binary64Decimal::max_exact_digits;
   char text[kAllDigits + 16];
-  auto written = std::to_chars(text, text + sizeof text, value < 0 ? -value : value,
-                               std::chars_format::scientific, kAllDigits - 1);
+  auto written = std::to_chars(text, text + sizeof text, value < 0 ? -value : value, std::chars_format::scientific,
+                               kAllDigits - 1);
   // text: d.ddd...e[+-]xx
   char digits[kAllDigits];
   digits[0] = text[0];

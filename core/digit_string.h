@@ -21,8 +21,8 @@ namespace quorvel {
 //   -314.15926 -> -0.31415926000000002e3, 0.005 -> 0.50000000000000001e-2, 1e23 -> 0.99999999999999992e23
 struct DigitString {
   bool negative = false;
-  std::int16_t exponent = 0;   // k
-  std::uint8_t length = 0;     // bytes of t
+  std::int16_t exponent = 0;                              // k
+  std::uint8_t length = 0;                                // bytes of t
   char digits[Binary64Decimal::significant_digits] = {};  // t, not terminated
 
   std::string_view text() const noexcept { return {digits, length}; }

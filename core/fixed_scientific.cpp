@@ -204,14 +204,13 @@ char* FormatFixedTo(char* out, double value, Count decimals) noexcept {
       u_length = places + 1;
     } else {
       bytes::StoreSixteenDigits(u + places - kSixteen, static_cast<std::uint32_t>(kept / 100000000),
-                                 static_cast<std::uint32_t>(kept % 100000000));
+                                static_cast<std::uint32_t>(kept % 100000000));
       u_length = places;
     }
   }
   if (std::max(k, 0) + decimals > kShortDigits) {
-    return LayOutFixed(out, d.negative, k, decimals, u_length, [&](char* to, int from, int count) {
-      return WriteDigitRange(to, u, from, count);
-    });
+    return LayOutFixed(out, d.negative, k, decimals, u_length,
+                       [&](char* to, int from, int count) { return WriteDigitRange(to, u, from, count); });
   }
 
   // Short texts, the everyday ones: blocks of kShortDigits bytes are copied whole and the counts say

@@ -21,8 +21,8 @@ namespace quorvel {
 // becomes the next byte value ('#' -> '$', 'I' -> 'J'). A carry past the first place (or n == 0)
 // puts a '1' in front. Writes to `out`, which must hold max(n, 0) + 1 bytes.
 struct RoundedDigits {
-  std::size_t length;   // bytes written
-  bool carried;         // a '1' was put in front; the caller's exponent rises by one
+  std::size_t length;  // bytes written
+  bool carried;        // a '1' was put in front; the caller's exponent rises by one
 };
 RoundedDigits RoundDigitString(std::string_view t, Count n, char* out) noexcept;
 

@@ -18,7 +18,6 @@ namespace {
 using bytes::IsDigit;
 using bytes::WriteUnsigned;
 
-
 struct Conversion {
   bool left_justify = false;
   bool plus_sign = false;
@@ -75,7 +74,7 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
       continue;
     }
     Conversion c;
-    for (bool flag = true; flag && i < format.size(); ) {
+    for (bool flag = true; flag && i < format.size();) {
       switch (format[i]) {
         case '-': c.left_justify = true; break;
         case '+': c.plus_sign = true; break;
@@ -112,24 +111,16 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
         body_end = WriteUnsigned(body_end, value < 0 ? 0u - word : word);
         break;
       }
-      case 'u':
-        body_end = WriteUnsigned(body, take().word());
-        break;
+      case 'u': body_end = WriteUnsigned(body, take().word()); break;
       case 'x':
       case 'X': {
         body_end = std::to_chars(body, body + 8, take().word(), 16).ptr;
         if (type == 'X') std::transform(body, body_end, body, [](char ch) { return ch >= 'a' ? char(ch - 32) : ch; });
         break;
       }
-      case 's':
-        AppendPadded(out, take().text(), c, false);
-        continue;
-      case 'f':
-        body_end = FormatFixedTo(body, take().value(), c.precision < 0 ? 6 : c.precision);
-        break;
-      case 'E':
-        body_end = FormatScientificTo(body, take().value(), c.precision < 0 ? 6 : c.precision);
-        break;
+      case 's': AppendPadded(out, take().text(), c, false); continue;
+      case 'f': body_end = FormatFixedTo(body, take().value(), c.precision < 0 ? 6 : c.precision); break;
+      case 'E': body_end = FormatScientificTo(body, take().value(), c.precision < 0 ? 6 : c.precision); break;
       default:
         out += format.substr(start, i - start);  // not a conversion of this engine: copied, no value
         continue;

@@ -31,8 +31,8 @@ char* FormatHexTo(char* out, std::uint64_t value, bool upper_case) noexcept {
   const std::uint64_t ordered = __builtin_bswap64(kDigits == 16 ? value : value << 32);
   const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(ordered));
   const __m128i low_nibbles = _mm_set1_epi8(0x0F);
-  const __m128i nibbles = _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi64(bytes, 4), low_nibbles),
-                                            _mm_and_si128(bytes, low_nibbles));
+  const __m128i nibbles =
+      _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi64(bytes, 4), low_nibbles), _mm_and_si128(bytes, low_nibbles));
   const __m128i text = HexDigitBytes(nibbles, letter_step);
   if constexpr (kDigits == 16) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);

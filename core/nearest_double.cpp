@@ -25,7 +25,7 @@ NearestBits NearestDouble(u64 w, int q) noexcept {
   const Mantissa128& power = PowerOfTenMantissa(q);
   const u128 low_product = u128{wn} * power.low;
   const u128 high = u128{wn} * power.high + static_cast<u64>(low_product >> 64);  // E's bits 64..191
-  const u64 low = static_cast<u64>(low_product);                                 // E's bits 0..63
+  const u64 low = static_cast<u64>(low_product);                                  // E's bits 0..63
   const bool exact = q >= 0 && q <= kMaxExactPowerOfTen;
 
   const int top = 190 + static_cast<int>(high >> 127);  // E's leading bit: wn P >= 2^190
@@ -34,8 +34,8 @@ NearestBits NearestDouble(u64 w, int q) noexcept {
   // r: the lowest kept bit. Below the normal range the last bit kept weighs 2^-1074.
   constexpr int kMinExponent = 1 - Binary64::exponent_bias;
   const bool subnormal = binary_exponent < kMinExponent;
-  const int r = subnormal ? top - Binary64::fraction_bits + (kMinExponent - binary_exponent)
-                          : top - Binary64::fraction_bits;
+  const int r =
+      subnormal ? top - Binary64::fraction_bits + (kMinExponent - binary_exponent) : top - Binary64::fraction_bits;
   if (r > 192) return {0, true};  // the value is below 2^(r-1) / 2: below half the smallest subnormal
 
   // kept = E >> r; the rounding bit r - 1; whether the bits below it are all 0 (below_zero) and

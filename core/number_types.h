@@ -9,8 +9,8 @@
 
 namespace quorvel {
 
-using Word = std::uint32_t;   // unsigned 32-bit; read as signed it is its two's complement
-using Count = std::int32_t;   // a signed 32-bit count, such as a number of decimals
+using Word = std::uint32_t;  // unsigned 32-bit; read as signed it is its two's complement
+using Count = std::int32_t;  // a signed 32-bit count, such as a number of decimals
 
 // Decimals beyond this are printed as this many.
 inline constexpr Count kMaxDecimals = 512;

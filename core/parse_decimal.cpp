@@ -74,7 +74,7 @@ TracedDecimal ParseLongMantissa(const DecimalDigits& digits, bool negative) noex
 
 // Steps 2 to 4 for a mantissa of at most 19 significant digits, w, and the value w x 10^q.
 [[gnu::always_inline]] inline TracedDecimal ParseShortMantissa(u64 w, std::int64_t q, bool negative,
-                                                              std::string_view text) noexcept {
+                                                               std::string_view text) noexcept {
   // Step 2: the value is w x 10^q exactly. Step 3: w and 10^|q| both exact doubles: one IEEE
   // multiplication or division rounds w x 10^q correctly, ties to even (no wider intermediate format
   // on this target); a zero w gives a zero of the sign. This, the most common case, comes first.

@@ -152,7 +152,7 @@ static_assert(kPowerOfTenMantissas[static_cast<std::size_t>(-kMinPowerOfTen)].hi
 
 constexpr std::array<u64, kThresholdCount> kDecimalThresholds = MakeThresholds();
 
-static_assert(kDecimalThresholds[static_cast<std::size_t>(0 - kMinDecimalThreshold)] == 0x3FF0000000000000);  // 1
+static_assert(kDecimalThresholds[static_cast<std::size_t>(0 - kMinDecimalThreshold)] == 0x3FF0000000000000);   // 1
 static_assert(kDecimalThresholds[static_cast<std::size_t>(22 - kMinDecimalThreshold)] == 0x4480F0CF064DD592);  // 1e22
 static_assert(kDecimalThresholds[static_cast<std::size_t>(23 - kMinDecimalThreshold)] == 0x44B52D02C7E14AF7);  // > 1e23
 static_assert(kDecimalThresholds[static_cast<std::size_t>(-5 - kMinDecimalThreshold)] == 0x3EE4F8B588E368F1);

@@ -13,7 +13,7 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
 constexpr u64 kPowerOfFive27 = 7'450'580'596'923'828'125ULL;  // the largest power of 5 below 2^64
-constexpr u64 kPowerOfTen19 = bytes::kPowersOfTen[19];  // the largest power of 10 below 2^64
+constexpr u64 kPowerOfTen19 = bytes::kPowersOfTen[19];        // the largest power of 10 below 2^64
 constexpr int kDigitsPerChunk = 19;
 
 }  // namespace

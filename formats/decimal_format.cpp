@@ -16,11 +16,14 @@ struct NamedDecimalFormat {
 };
 // The first name of each format is the one it prints as.
 constexpr NamedDecimalFormat kNamedDecimalFormats[] = {
-    {"decimal32", kDecimal32},        {"bid32", kDecimal32},       {"_Decimal32", kDecimal32},
-    {"decimal64", kDecimal64},        {"bid64", kDecimal64},       {"_Decimal64", kDecimal64},
-    {"decimal128", kDecimal128},      {"bid128", kDecimal128},     {"_Decimal128", kDecimal128},
-    {"decimal32dpd", kDecimal32Dpd},  {"dpd32", kDecimal32Dpd},    {"decimal64dpd", kDecimal64Dpd},
-    {"dpd64", kDecimal64Dpd},         {"decimal128dpd", kDecimal128Dpd}, {"dpd128", kDecimal128Dpd},
+    {"decimal32", kDecimal32},    {"bid32", kDecimal32},
+    {"_Decimal32", kDecimal32},   {"decimal64", kDecimal64},
+    {"bid64", kDecimal64},        {"_Decimal64", kDecimal64},
+    {"decimal128", kDecimal128},  {"bid128", kDecimal128},
+    {"_Decimal128", kDecimal128}, {"decimal32dpd", kDecimal32Dpd},
+    {"dpd32", kDecimal32Dpd},     {"decimal64dpd", kDecimal64Dpd},
+    {"dpd64", kDecimal64Dpd},     {"decimal128dpd", kDecimal128Dpd},
+    {"dpd128", kDecimal128Dpd},
 };
 
 // The same datum with the most digits the format allows: p, or fewer at the least exponent.

@@ -29,15 +29,15 @@ struct DecimalFormat {
   DecimalEncoding encoding = DecimalEncoding::kBid;
 
   constexpr int digits() const { return 9 * bits / 32 - 2; }                  // p: 7, 16, 34
-  constexpr int continuation_bits() const { return bits / 16 + 4; }            // w: 6, 8, 12
-  constexpr int combination_bits() const { return continuation_bits() + 5; }   // 11, 13, 17
-  constexpr int trailing_bits() const { return 15 * bits / 16 - 10; }          // t: 20, 50, 110
-  constexpr int emax() const { return 3 << (continuation_bits() - 1); }        // 96, 384, 6144
-  constexpr int emin() const { return 1 - emax(); }                            // -95, -383, -6143
-  constexpr int bias() const { return emax() + digits() - 2; }                 // 101, 398, 6176
+  constexpr int continuation_bits() const { return bits / 16 + 4; }           // w: 6, 8, 12
+  constexpr int combination_bits() const { return continuation_bits() + 5; }  // 11, 13, 17
+  constexpr int trailing_bits() const { return 15 * bits / 16 - 10; }         // t: 20, 50, 110
+  constexpr int emax() const { return 3 << (continuation_bits() - 1); }       // 96, 384, 6144
+  constexpr int emin() const { return 1 - emax(); }                           // -95, -383, -6143
+  constexpr int bias() const { return emax() + digits() - 2; }                // 101, 398, 6176
   // The exponents a coefficient's last digit may have: the quanta from 10^-bias up.
-  constexpr int quantum_min() const { return -bias(); }                        // -101, -398, -6176
-  constexpr int quantum_max() const { return emax() - digits() + 1; }          // 90, 369, 6111
+  constexpr int quantum_min() const { return -bias(); }                // -101, -398, -6176
+  constexpr int quantum_max() const { return emax() - digits() + 1; }  // 90, 369, 6111
   constexpr int hex_digits() const { return bits / 4; }
   constexpr int bytes() const { return bits / 8; }
   friend constexpr bool operator==(const DecimalFormat&, const DecimalFormat&) = default;

@@ -2,9 +2,9 @@
 #include "formats/decimal_text.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cassert>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 
 #include "formats/decimal_encoding.h"
@@ -145,7 +145,8 @@ DecimalRounded Round(const DecimalFormat& format, const DecimalInput& input, Rou
   // kept (none where it lies wholly under half the least unit, m <= 0).
   std::int64_t e = std::max({d.quantum, least, k - p + 1});
   const std::int64_t m = k - e + 1;
-  Coefficient c = FromDigits(std::string_view(d.digits).substr(0, static_cast<std::size_t>(std::clamp<std::int64_t>(m, 0, n))));
+  Coefficient c =
+      FromDigits(std::string_view(d.digits).substr(0, static_cast<std::size_t>(std::clamp<std::int64_t>(m, 0, n))));
   if (m > n) c *= PowerOfTen(static_cast<int>(m - n));
   const bool exact = m >= n;
 

@@ -25,8 +25,10 @@ struct NamedMode {
   RoundingMode mode;
 };
 constexpr NamedMode kModes[] = {
-    {"nearest-even", "rne", RoundingMode::kNearestEven}, {"nearest-away", "rna", RoundingMode::kNearestAway},
-    {"toward-zero", "rtz", RoundingMode::kTowardZero},   {"up", "rtp", RoundingMode::kUp},
+    {"nearest-even", "rne", RoundingMode::kNearestEven},
+    {"nearest-away", "rna", RoundingMode::kNearestAway},
+    {"toward-zero", "rtz", RoundingMode::kTowardZero},
+    {"up", "rtp", RoundingMode::kUp},
     {"down", "rtn", RoundingMode::kDown},
 };
 
@@ -187,8 +189,8 @@ std::optional<Rounded> Round(const Format& format, const Decimal& decimal, Round
   }
 
   // The place in the format's order; a carry out of the significand moves into the next binade.
-  const Pattern ordinal = (Pattern{static_cast<std::uint64_t>(binade - emin)} << trailing) + q +
-                          Pattern{up ? 1u : 0u} - (format.subnormals ? Pattern{} : Bit(trailing));
+  const Pattern ordinal = (Pattern{static_cast<std::uint64_t>(binade - emin)} << trailing) + q + Pattern{up ? 1u : 0u} -
+                          (format.subnormals ? Pattern{} : Bit(trailing));
   if (ordinal > largest) return Overflow(format, negative, mode, saturate);
   if (exact) return Rounded{PatternAt(format, negative, ordinal), Rounding::kExact};
   const bool tiny = format.subnormals && ordinal < Bit(trailing);

@@ -58,7 +58,9 @@ namespace {
 // A decimal as the binary formats' texts hold one: the datum's value, without its quantum.
 void SetValue(Decimal& out, const DecimalValue& value) {
   switch (value.kind) {
-    case DecimalKind::kFinite: detail::SetNumber(out, value.negative, CoefficientText(value.coefficient), value.exponent); return;
+    case DecimalKind::kFinite:
+      detail::SetNumber(out, value.negative, CoefficientText(value.coefficient), value.exponent);
+      return;
     case DecimalKind::kInfinity: out.kind = Decimal::Kind::kInfinity; break;
     case DecimalKind::kQuietNaN:
     case DecimalKind::kSignallingNaN: out.kind = Decimal::Kind::kNaN; break;

@@ -29,26 +29,26 @@ namespace quorvel::formats {
 //   exact {"75", 0}, datum -750 x 10^-2 (shortest "-7.50", quantum -2), canonical A2300000000003D0
 struct Explanation {
   Format format;
-  std::optional<DecimalFormat> decimal;                   // set for a decimal format
-  DecimalValue datum;                                     // the datum a decimal format's pattern holds
-  Pattern canonical = 0;                                  // its canonical pattern, as ABCD
-  std::string input;                                      // the text as given
-  Pattern pattern = 0;                                    // as ABCD
+  std::optional<DecimalFormat> decimal;                          // set for a decimal format
+  DecimalValue datum;                                            // the datum a decimal format's pattern holds
+  Pattern canonical = 0;                                         // its canonical pattern, as ABCD
+  std::string input;                                             // the text as given
+  Pattern pattern = 0;                                           // as ABCD
   std::array<std::optional<Pattern>, kByteOrders.size()> bytes;  // in each of kByteOrders, where defined
-  std::optional<bool> sign;                               // the sign bit; none in a format without one
-  std::uint32_t exponent_field = 0;                       // biased
-  std::optional<Pattern> fraction_field;                  // none in a format without fraction bits
-  Class kind = Class::kZero;                              // printed as "class"
-  std::optional<Pattern> payload;                         // of a quiet or signalling NaN, quiet bit left out
-  std::optional<Decimal> exact, shortest;                 // numbers, inf and nan with their sign
+  std::optional<bool> sign;                                      // the sign bit; none in a format without one
+  std::uint32_t exponent_field = 0;                              // biased
+  std::optional<Pattern> fraction_field;                         // none in a format without fraction bits
+  Class kind = Class::kZero;                                     // printed as "class"
+  std::optional<Pattern> payload;                                // of a quiet or signalling NaN, quiet bit left out
+  std::optional<Decimal> exact, shortest;                        // numbers, inf and nan with their sign
   std::optional<Pattern> next_down, next_up;
-  std::optional<Decimal> ulp;                             // of a finite value
-  std::optional<Rounding> rounding;                       // of a decimal
-  std::optional<Decimal> error;  // the value less a decimal number, unless it overflowed or was invalid
+  std::optional<Decimal> ulp;        // of a finite value
+  std::optional<Rounding> rounding;  // of a decimal
+  std::optional<Decimal> error;      // the value less a decimal number, unless it overflowed or was invalid
 };
 
 struct ExplainOptions {
-  std::optional<Format> format;  // nullopt: a pattern's digit count picks it, a decimal is binary64
+  std::optional<Format> format;        // nullopt: a pattern's digit count picks it, a decimal is binary64
   ByteOrder order = ByteOrder::kABCD;  // of a pattern text; requires IsDefined(order, format) for a format
   RoundingMode rounding = RoundingMode::kNearestEven;  // of a decimal
   bool saturate = false;

@@ -72,7 +72,9 @@ const std::array<ExplanationField, kExplanationValues> kExplanationFields{{
     {"bytes_DCBA", "Bytes DCBA", AppendBytes<1>},
     {"bytes_BADC", "Bytes BADC", AppendBytes<2>},
     {"bytes_CDAB", "Bytes CDAB", AppendBytes<3>},
-    {"sign", "Sign", [](std::string& out, const Explanation& x) { out += !x.sign ? kNone : *x.sign ? '1' : '0'; }},
+    {"sign", "Sign", [](std::string& out, const Explanation& x) { out += !x.sign   ? kNone
+                                                                         : *x.sign ? '1'
+                                                                                   : '0'; }},
     {"exponent_field", "Exponent field",
      [](std::string& out, const Explanation& x) {
        if (x.decimal && !FiniteDecimal(x)) {

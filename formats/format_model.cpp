@@ -23,22 +23,38 @@ struct NamedFormat {
 constexpr Format kBinary160 = Ieee(16, 143), kBinary192 = Ieee(17, 174), kBinary224 = Ieee(18, 205);
 // The first name of each format is the one it prints as.
 constexpr NamedFormat kNamedFormats[] = {
-    {"binary16", kBinary16},       {"half", kBinary16},
-    {"bfloat16", kBfloat16},       {"tf32", kTf32},
-    {"binary32", kBinary32},       {"single", kBinary32},
-    {"binary64", kBinary64},       {"double", kBinary64},
-    {"x87", kX87},                 {"binary128", kBinary128},
-    {"quad", kBinary128},          {"binary160", kBinary160},
-    {"binary192", kBinary192},     {"binary224", kBinary224},
-    {"binary256", kBinary256},     {"octuple", kBinary256},
-    {"e4m3fn", kE4M3Fn},           {"float8_e4m3fn", kE4M3Fn},
-    {"e4m3fnuz", kE4M3Fnuz},       {"float8_e4m3fnuz", kE4M3Fnuz},
-    {"e5m2fnuz", kE5M2Fnuz},       {"float8_e5m2fnuz", kE5M2Fnuz},
-    {"e4m3b11fnuz", kE4M3B11Fnuz}, {"float8_e4m3b11fnuz", kE4M3B11Fnuz},
-    {"e8m0fnu", kE8M0Fnu},         {"float8_e8m0fnu", kE8M0Fnu},
-    {"e3m2fn", kE3M2Fn},           {"float6_e3m2fn", kE3M2Fn},
-    {"e2m3fn", kE2M3Fn},           {"float6_e2m3fn", kE2M3Fn},
-    {"e2m1fn", kE2M1Fn},           {"float4_e2m1fn", kE2M1Fn},
+    {"binary16", kBinary16},
+    {"half", kBinary16},
+    {"bfloat16", kBfloat16},
+    {"tf32", kTf32},
+    {"binary32", kBinary32},
+    {"single", kBinary32},
+    {"binary64", kBinary64},
+    {"double", kBinary64},
+    {"x87", kX87},
+    {"binary128", kBinary128},
+    {"quad", kBinary128},
+    {"binary160", kBinary160},
+    {"binary192", kBinary192},
+    {"binary224", kBinary224},
+    {"binary256", kBinary256},
+    {"octuple", kBinary256},
+    {"e4m3fn", kE4M3Fn},
+    {"float8_e4m3fn", kE4M3Fn},
+    {"e4m3fnuz", kE4M3Fnuz},
+    {"float8_e4m3fnuz", kE4M3Fnuz},
+    {"e5m2fnuz", kE5M2Fnuz},
+    {"float8_e5m2fnuz", kE5M2Fnuz},
+    {"e4m3b11fnuz", kE4M3B11Fnuz},
+    {"float8_e4m3b11fnuz", kE4M3B11Fnuz},
+    {"e8m0fnu", kE8M0Fnu},
+    {"float8_e8m0fnu", kE8M0Fnu},
+    {"e3m2fn", kE3M2Fn},
+    {"float6_e3m2fn", kE3M2Fn},
+    {"e2m3fn", kE2M3Fn},
+    {"float6_e2m3fn", kE2M3Fn},
+    {"e2m1fn", kE2M1Fn},
+    {"float4_e2m1fn", kE2M1Fn},
 };
 // IEEE-style eXmY under the names ML libraries give them.
 constexpr std::string_view kFloat8Prefix = "float8_";
@@ -196,9 +212,7 @@ Fields Decode(const Format& format, const Pattern& pattern) {
   } else if (!integer_bit) {
     f.kind = Class::kInvalid;  // x87 unnormal, pseudo-infinity or pseudo-NaN
   } else if (f.exponent == all_ones && format.infinity) {
-    f.kind = below.IsZero()                ? Class::kInfinity
-             : below.TestBit(trailing - 1) ? Class::kQuietNaN
-                                           : Class::kSignallingNaN;
+    f.kind = below.IsZero() ? Class::kInfinity : below.TestBit(trailing - 1) ? Class::kQuietNaN : Class::kSignallingNaN;
   } else {
     f.kind = Class::kNormal;
   }

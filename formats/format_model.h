@@ -52,8 +52,8 @@ struct Format {
 
 // IEEE 754's interchange formats and their kin: sign, X exponent bits, Y fraction bits, bias 2^(X-1) - 1.
 constexpr Format Ieee(int exponent_bits, int fraction_bits) {
-  return Format{exponent_bits, fraction_bits, (1 << (exponent_bits - 1)) - 1, true, true,
-                fraction_bits > 0 ? NaNs::kIeee : NaNs::kNone};
+  return Format{exponent_bits, fraction_bits, (1 << (exponent_bits - 1)) - 1,
+                true,          true,          fraction_bits > 0 ? NaNs::kIeee : NaNs::kNone};
 }
 // The formats of ML hardware without infinity ("fn": finite; "uz": unsigned zero, no -0).
 constexpr Format Finite(int exponent_bits, int fraction_bits, int bias, NaNs nans) {
@@ -65,9 +65,8 @@ inline constexpr Format kBinary16 = Ieee(5, 10), kBfloat16 = Ieee(8, 7), kTf32 =
 inline constexpr Format kX87{15, 64, 16383, true, true, NaNs::kIeee, true, true};
 inline constexpr Format kE4M3Fn = Finite(4, 3, 7, NaNs::kAllOnes), kE4M3Fnuz = Finite(4, 3, 8, NaNs::kNegativeZero),
                         kE5M2Fnuz = Finite(5, 2, 16, NaNs::kNegativeZero),
-                        kE4M3B11Fnuz = Finite(4, 3, 11, NaNs::kNegativeZero),
-                        kE3M2Fn = Finite(3, 2, 3, NaNs::kNone), kE2M3Fn = Finite(2, 3, 1, NaNs::kNone),
-                        kE2M1Fn = Finite(2, 1, 1, NaNs::kNone);
+                        kE4M3B11Fnuz = Finite(4, 3, 11, NaNs::kNegativeZero), kE3M2Fn = Finite(3, 2, 3, NaNs::kNone),
+                        kE2M3Fn = Finite(2, 3, 1, NaNs::kNone), kE2M1Fn = Finite(2, 1, 1, NaNs::kNone);
 // 2^-127 .. 2^127 and a NaN: no sign, no fraction, no zero.
 inline constexpr Format kE8M0Fnu{8, 0, 127, false, false, NaNs::kAllOnes, false};
 
@@ -101,9 +100,7 @@ std::string HexText(const Pattern& pattern, const Format& format);
 // The fields of a pattern. kNaN: the one kind of NaN of a format without quiet and signalling ones.
 // kPseudoSubnormal and kInvalid are x87 only: exponent 0 with the integer bit set (a value, read as the
 // normal of the same value), and unnormals, pseudo-infinities, pseudo-NaNs.
-enum class Class {
-  kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN, kNaN, kPseudoSubnormal, kInvalid
-};
+enum class Class { kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN, kNaN, kPseudoSubnormal, kInvalid };
 struct Fields {
   bool negative = false;       // the sign bit
   std::uint32_t exponent = 0;  // the biased exponent field
@@ -112,7 +109,9 @@ struct Fields {
 };
 Fields Decode(const Format& format, const Pattern& pattern);
 std::string_view ClassName(Class kind);  // "zero", ..., "signalling_nan", "nan", "pseudo_subnormal", "invalid"
-constexpr bool IsNaN(Class kind) { return kind == Class::kQuietNaN || kind == Class::kSignallingNaN || kind == Class::kNaN; }
+constexpr bool IsNaN(Class kind) {
+  return kind == Class::kQuietNaN || kind == Class::kSignallingNaN || kind == Class::kNaN;
+}
 
 // The patterns of the adjacent values within the format: +-0 step to the smallest subnormal of either
 // sign; the next up of -smallest is -0, or +0 without -0; nullopt past infinity, past the largest

@@ -33,7 +33,8 @@ class Pattern {
   // The number of bits up to the highest set one; 0 for zero.
   constexpr int BitWidth() const {
     for (int i = kWords; i-- > 0;) {
-      if (words_[static_cast<std::size_t>(i)] != 0) return 64 * i + static_cast<int>(std::bit_width(words_[static_cast<std::size_t>(i)]));
+      if (words_[static_cast<std::size_t>(i)] != 0)
+        return 64 * i + static_cast<int>(std::bit_width(words_[static_cast<std::size_t>(i)]));
     }
     return 0;
   }

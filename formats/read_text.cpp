@@ -24,7 +24,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // The signed decimal text of (written, a magnitude in digits with its sign) + offset, exactly.
 std::string ExactSum(bool written_negative, std::string_view written, std::int64_t offset) {
   const bool offset_negative = offset < 0;
-  const BigNatural magnitude(offset_negative ? -static_cast<std::uint64_t>(offset) : static_cast<std::uint64_t>(offset));
+  const BigNatural magnitude(offset_negative ? -static_cast<std::uint64_t>(offset)
+                                             : static_cast<std::uint64_t>(offset));
   BigNatural result = BigNatural::FromDecimal(written);
   bool negative = written_negative;
   if (written_negative == offset_negative) {
@@ -109,7 +110,8 @@ DecimalRead ParseStrictDecimal(std::string_view text) {
     for (const char c : exponent_digits) exponent_value = exponent_value * 10 + (c - '0');
     if (exponent_negative) exponent_value = -exponent_value;
   }
-  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -bytes::kExponentLimit, bytes::kExponentLimit);
+  d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -bytes::kExponentLimit,
+                         bytes::kExponentLimit);
 
   // Step 4: the significant digits and the exponent of the first of them.
   std::string all(integer);

@@ -21,9 +21,9 @@ struct Decimal {
   enum class Kind { kNumber, kInfinity, kNaN };
   Kind kind = Kind::kNumber;
   bool negative = false;
-  std::string digits;          // significant digits, no leading or trailing '0'; empty for zero
-  std::int64_t exponent = 0;   // of the first digit (d.ddd x 10^exponent); held within +-10^17
-  std::string exponent_text;   // the same exactly, in decimal, however large
+  std::string digits;         // significant digits, no leading or trailing '0'; empty for zero
+  std::int64_t exponent = 0;  // of the first digit (d.ddd x 10^exponent); held within +-10^17
+  std::string exponent_text;  // the same exactly, in decimal, however large
   // The exponent of the last digit written, zeros included: what a decimal format keeps as the
   // quantum. "1.50" -> -2, "0E+3" -> 3, "5." -> 0, "-0.00120e+3" -> -2; held within +-10^17.
   std::int64_t quantum = 0;

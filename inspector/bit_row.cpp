@@ -223,9 +223,7 @@ void BitRow::setBits(const quorvel::inspector::Pattern& pattern, bool known) {
   }
 }
 
-QColor BitRow::tint(Field field) const {
-  return Blend(LookOf(field).hue, palette().color(QPalette::Button), 0.45);
-}
+QColor BitRow::tint(Field field) const { return Blend(LookOf(field).hue, palette().color(QPalette::Button), 0.45); }
 
 void BitRow::colour() {
   for (int position = 0; position < buttons_.size(); ++position) {

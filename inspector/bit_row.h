@@ -32,7 +32,14 @@ class BitRow : public QWidget {
   static constexpr int kShortestLine = kLineLengths[std::size(kLineLengths) - 1];
   static constexpr int kDecletBits = 10;
   enum class Field {
-    kSign, kExponent, kFraction, kIntegerBit, kCombination, kExponentContinuation, kCoefficient, kOddDeclet
+    kSign,
+    kExponent,
+    kFraction,
+    kIntegerBit,
+    kCombination,
+    kExponentContinuation,
+    kCoefficient,
+    kOddDeclet
   };
 
   explicit BitRow(QWidget* parent = nullptr);
@@ -80,7 +87,7 @@ class BitRow : public QWidget {
   QVBoxLayout* lines_ = nullptr;
   QWidget* bitsArea_ = nullptr;
   QHBoxLayout* legendLine_ = nullptr;
-  QList<QWidget*> cells_;  // index = position: the bit's number over its button
+  QList<QWidget*> cells_;        // index = position: the bit's number over its button
   QList<QToolButton*> buttons_;  // index = position
   QList<QLabel*> legend_;
   int bitsPerLine_ = kLineLengths[0];

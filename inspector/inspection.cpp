@@ -32,10 +32,10 @@ std::string ExponentText(const Format& format, const Pattern& pattern) {
 
 const std::vector<std::string>& FormatChoices() {
   static const std::vector<std::string> names{
-      "binary16", "bfloat16",    "tf32",    "binary32", "binary64", "x87",    "binary128", "binary160",
-      "binary192", "binary224",  "binary256", "e4m3fn", "e4m3fnuz", "e5m2fnuz", "e4m3b11fnuz", "e8m0fnu",
-      "e3m2fn",   "e2m3fn",      "e2m1fn",  "e5m2",     "e4m3",     "e3m4", "decimal32", "decimal64", "decimal128",
-      "decimal32dpd", "decimal64dpd", "decimal128dpd"};
+      "binary16",    "bfloat16",  "tf32",      "binary32",   "binary64",     "x87",          "binary128",
+      "binary160",   "binary192", "binary224", "binary256",  "e4m3fn",       "e4m3fnuz",     "e5m2fnuz",
+      "e4m3b11fnuz", "e8m0fnu",   "e3m2fn",    "e2m3fn",     "e2m1fn",       "e5m2",         "e4m3",
+      "e3m4",        "decimal32", "decimal64", "decimal128", "decimal32dpd", "decimal64dpd", "decimal128dpd"};
   return names;
 }
 
@@ -166,7 +166,8 @@ Pattern FlipBit(const Pattern& pattern, int position) { return pattern ^ formats
 std::optional<Pattern> Neighbour(const Inspection& inspection, const Options& options, bool up) {
   if (inspection.kind == TextKind::kEmpty || inspection.refused) return std::nullopt;
   if (options.decimal) return up ? inspection.explanation.next_up : inspection.explanation.next_down;
-  return up ? formats::NextUp(options.format, inspection.pattern) : formats::NextDown(options.format, inspection.pattern);
+  return up ? formats::NextUp(options.format, inspection.pattern)
+            : formats::NextDown(options.format, inspection.pattern);
 }
 
 std::string TextForFormat(std::string_view text, const Options& before, const Options& after) {

@@ -66,11 +66,11 @@ TextKind KindOfText(std::string_view text);
 // `exponent`) and the coefficient continuation (as `fraction`), which DPD keeps in declets of 10 bits.
 struct BitLayout {
   int total = 0;
-  int sign = -1;           // the sign bit, -1 without one
-  int exponent_low = 0;    // exponent bits: exponent_low .. exponent_low + exponent_bits - 1
+  int sign = -1;         // the sign bit, -1 without one
+  int exponent_low = 0;  // exponent bits: exponent_low .. exponent_low + exponent_bits - 1
   int exponent_bits = 0;
-  int fraction_bits = 0;   // fraction bits: 0 .. fraction_bits - 1
-  int integer_bit = -1;    // x87's explicit integer bit, the top of its fraction; -1 elsewhere
+  int fraction_bits = 0;     // fraction bits: 0 .. fraction_bits - 1
+  int integer_bit = -1;      // x87's explicit integer bit, the top of its fraction; -1 elsewhere
   int combination_low = -1;  // a decimal format's five combination bits from here up; -1 elsewhere
   int declets = 0;           // DPD's declets: bits 10i .. 10i + 9 the i-th; 0 elsewhere
 };

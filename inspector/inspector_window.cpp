@@ -32,7 +32,9 @@ using inspector::TextKind;
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 constexpr ByteOrder kOrders[] = {ByteOrder::kABCD, ByteOrder::kDCBA, ByteOrder::kBADC, ByteOrder::kCDAB};
@@ -53,7 +55,8 @@ class ValuesArea : public QScrollArea {
   QSize minimumSizeHint() const override {
     QSize size = QScrollArea::minimumSizeHint();
     if (widget() != nullptr) {
-      const int values = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+      const int values =
+          widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
       size.setWidth(qMax(size.width(), values));
     }
     return size;
@@ -272,7 +275,8 @@ void InspectorWindow::useFormat(const inspector::Options& chosen) {
     byteOrder_->setCurrentIndex(0);
   }
   auto* model = static_cast<QStandardItemModel*>(byteOrder_->model());
-  for (int i = 0; i < byteOrder_->count(); ++i) model->item(i)->setEnabled(inspector::ByteOrderApplies(kOrders[i], format));
+  for (int i = 0; i < byteOrder_->count(); ++i)
+    model->item(i)->setEnabled(inspector::ByteOrderApplies(kOrders[i], format));
   bits_->setBitLayout(inspector::LayoutOf(options_));
   for (const ValueRow& row : values_) {
     if (row.field->decimal_only) valuesForm_->setRowVisible(row.text, options_.decimal.has_value());

@@ -32,11 +32,12 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("quorvel-inspector"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Inspector"));
   QGuiApplication::setDesktopFileName(QStringLiteral("quorvel-inspector"));
-  QCoreApplication::setApplicationVersion(QString::fromUtf8(quorvel::version::kVersionText.data(),
-                                                            static_cast<qsizetype>(quorvel::version::kVersionText.size())));
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(
+      quorvel::version::kVersionText.data(), static_cast<qsizetype>(quorvel::version::kVersionText.size())));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Shows every bit of a number in any binary or decimal floating-point format."));
+  parser.setApplicationDescription(
+      QStringLiteral("Shows every bit of a number in any binary or decimal floating-point format."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("a decimal, or a pattern: 0x and hex digits"),

@@ -27,8 +27,7 @@ ValueText::ValueText(const QString& accessibleName, QWidget* parent) : QTextEdit
   viewport()->setAutoFillBackground(false);
   document()->setDocumentMargin(1);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-          &ValueText::fitHeight);
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &ValueText::fitHeight);
   fitHeight();
 }
 

@@ -20,9 +20,7 @@ class Console final : public Services {
   }
   std::optional<std::string> PickFile(const FilePickerRequest&) override { return std::nullopt; }
   void OpenWithDefaultApplication(std::string_view) override {}
-  void Sleep(unsigned milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
+  void Sleep(unsigned milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 };
 
 Services* installed = nullptr;

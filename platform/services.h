@@ -32,10 +32,10 @@ struct MessageBoxRequest {
 
 struct FilePickerRequest {
   WindowHandle owner = nullptr;
-  bool open = true;                 // open picker (true) or save picker (false)
-  std::string default_extension;    // without the dot, "txt"
-  std::string initial_file_name;    // folder and pattern, "/opt/quorvel/bin/*.txt"
-  std::string filter;               // the toolkit's form: "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||"
+  bool open = true;               // open picker (true) or save picker (false)
+  std::string default_extension;  // without the dot, "txt"
+  std::string initial_file_name;  // folder and pattern, "/opt/quorvel/bin/*.txt"
+  std::string filter;             // the toolkit's form: "txt Files (*.txt)|*.txt|All Files (*.*)|*.*||"
   unsigned flags = 0;
   // Save picker: the file the output is made from. Chosen as the output, it comes back without the
   // question whether to replace it, since the caller refuses it with its own message first.

@@ -38,7 +38,8 @@ class CDialog::Window : public QWidget {
     if (event->type() == QEvent::WindowActivate) {
       if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
         QMetaObject::invokeMethod(
-            modal, [modal] {
+            modal,
+            [modal] {
               modal->raise();
               modal->activateWindow();
             },
@@ -114,9 +115,9 @@ QWidget* CreateEdit(const DialogControl& control, QWidget* window) {
     edit->setPalette(palette);
   }
   if ((control.ex_style & WS_EX_STATICEDGE) != 0) {
-    edit->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid; border-color: palette(dark) palette(light) palette(light) "
-        "palette(dark); padding: 1px; }"));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid; border-color: palette(dark) palette(light) palette(light) "
+                       "palette(dark); padding: 1px; }"));
   }
   return edit;
 }
@@ -126,9 +127,9 @@ QWidget* CreateGroupBox(const DialogControl& control, QWidget* window) {
   // Only a frame with its title on the top line: it paints no background over the controls created
   // before it and lets their clicks through.
   group->setAttribute(Qt::WA_TransparentForMouseEvents);
-  group->setStyleSheet(QStringLiteral(
-      "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
-      "QGroupBox::title { subcontrol-origin: margin; left: 0.5em; padding: 0 2px; }"));
+  group->setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+                     "QGroupBox::title { subcontrol-origin: margin; left: 0.5em; padding: 0 2px; }"));
   return group;
 }
 
@@ -149,8 +150,8 @@ void PlaceOnPrimaryScreen(QWidget* window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const CPoint origin =
-      PlaceInWorkArea(window->width(), window->height(), {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  const CPoint origin = PlaceInWorkArea(window->width(), window->height(),
+                                        {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
   window->move(origin.x, origin.y);
 }
 
@@ -271,9 +272,7 @@ bool CDialog::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
       if ((modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
       MoveFocus((modifiers & Qt::ShiftModifier) == 0);
       return true;
-    case Qt::Key_Backtab:
-      MoveFocus(false);
-      return true;
+    case Qt::Key_Backtab: MoveFocus(false); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (auto* button = qobject_cast<QPushButton*>(m_hWnd ? m_hWnd->focusWidget() : nullptr)) {
@@ -282,17 +281,14 @@ bool CDialog::HandleDialogKey(int key, Qt::KeyboardModifiers modifiers) {
         OnCmdMsg(IDOK, BN_CLICKED);
       }
       return true;
-    case Qt::Key_Escape:
-      OnCmdMsg(IDCANCEL, BN_CLICKED);
-      return true;
+    case Qt::Key_Escape: OnCmdMsg(IDCANCEL, BN_CLICKED); return true;
     case Qt::Key_F1:
       if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
         CWnd* main_window = AfxGetMainWnd();
         (main_window != nullptr ? main_window : this)->OnCmdMsg(ID_HELP, BN_CLICKED);
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -30,9 +30,9 @@ class FilePicker final : public QFileDialog {
     // The batch run refuses the input file as its output with its own message; a question whether to
     // replace that file must not come first. Any other existing file is still asked about.
     const QStringList files = selectedFiles();
-    setOption(DontConfirmOverwrite, !files.isEmpty() && !input_file_.empty() &&
-                                         platform::IsSameFile(QFile::encodeName(files.constFirst()).constData(),
-                                                              input_file_.c_str()));
+    setOption(DontConfirmOverwrite,
+              !files.isEmpty() && !input_file_.empty() &&
+                  platform::IsSameFile(QFile::encodeName(files.constFirst()).constData(), input_file_.c_str()));
     QFileDialog::accept();
   }
 
@@ -142,6 +142,4 @@ void QtServices::OpenWithDefaultApplication(std::string_view path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ToQString(path)).absoluteFilePath()));
 }
 
-void QtServices::Sleep(unsigned milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void QtServices::Sleep(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

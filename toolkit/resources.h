@@ -58,8 +58,15 @@ constexpr DialogControl LeftText(const char* text, int id, int x, int y, int cx,
   return {ControlKind::Label, id, text, WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, 0, x, y, cx, cy};
 }
 constexpr DialogControl EditText(int id, int x, int y, int cx, int cy, DWORD style, DWORD ex_style = 0) {
-  return {ControlKind::Edit, id, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | style, ex_style,
-          x, y, cx, cy};
+  return {ControlKind::Edit,
+          id,
+          "",
+          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | style,
+          ex_style,
+          x,
+          y,
+          cx,
+          cy};
 }
 constexpr DialogControl GroupBox(const char* text, int id, int x, int y, int cx, int cy) {
   return {ControlKind::GroupBox, id, text, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, x, y, cx, cy};

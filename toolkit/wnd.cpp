@@ -135,9 +135,7 @@ BOOL CPaintDC::DrawIcon(int x, int y, HICON icon) {
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXICON:
-    case SM_CYICON:
-      return QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
-    default:
-      return 0;
+    case SM_CYICON: return QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+    default: return 0;
   }
 }

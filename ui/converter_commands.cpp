@@ -131,7 +131,7 @@ void CConverterDlg::ConvertFile(bool fromHex) {
     const std::string outputPath = picker.GetPathName();
     using quorvel::BatchDirection;
     const quorvel::BatchJob job{
-        .direction = !fromHex              ? BatchDirection::kFloatToHex
+        .direction = !fromHex            ? BatchDirection::kFloatToHex
                      : m_nPrecision == 1 ? BatchDirection::kDoubleHexToFloat
                                          : BatchDirection::kSingleHexToFloat,
         .input_path = inputPath.c_str(),

@@ -18,17 +18,17 @@ class CConverterDlg : public CDialog {
   enum { IDD = IDD_CONVERTER_DIALOG };
 
   // Declaration order is construction order.
-  CString m_strFloat;         // edit IDC_EDIT_FLOAT
-  CString m_strSingleHex;     // edit IDC_EDIT_SINGLE_HEX
-  CString m_strDoubleHex;     // edit IDC_EDIT_DOUBLE_HEX
-  CString m_strDecimals;      // edit IDC_EDIT_DECIMALS
-  CString m_strScientific;    // read-only edit IDC_EDIT_SCIENTIFIC
-  CString m_strFilePath;      // edit IDC_EDIT_FILE_PATH
-  CButton m_btnSingle;        // radio IDC_RADIO_SINGLE, attached at the first data exchange
-  CButton m_btnDouble;        // radio IDC_RADIO_DOUBLE, attached at the first data exchange
-  CString m_strMachineCode;   // edit IDC_EDIT_MACHINE_CODE
-  CString m_strSignedInt;     // edit IDC_EDIT_SIGNED_INT
-  CString m_strUnsignedInt;   // read-only edit IDC_EDIT_UNSIGNED_INT
+  CString m_strFloat;        // edit IDC_EDIT_FLOAT
+  CString m_strSingleHex;    // edit IDC_EDIT_SINGLE_HEX
+  CString m_strDoubleHex;    // edit IDC_EDIT_DOUBLE_HEX
+  CString m_strDecimals;     // edit IDC_EDIT_DECIMALS
+  CString m_strScientific;   // read-only edit IDC_EDIT_SCIENTIFIC
+  CString m_strFilePath;     // edit IDC_EDIT_FILE_PATH
+  CButton m_btnSingle;       // radio IDC_RADIO_SINGLE, attached at the first data exchange
+  CButton m_btnDouble;       // radio IDC_RADIO_DOUBLE, attached at the first data exchange
+  CString m_strMachineCode;  // edit IDC_EDIT_MACHINE_CODE
+  CString m_strSignedInt;    // edit IDC_EDIT_SIGNED_INT
+  CString m_strUnsignedInt;  // read-only edit IDC_EDIT_UNSIGNED_INT
   // Hex width of the batch conversion from hex: 0 single, 1 double. Meaningful once OnInitDialog ran.
   int m_nPrecision = 0;
 

@@ -81,30 +81,11 @@ const char* const kMainFrameLarge[] = {
 };
 // 16 x 16, the same picture in small.
 const char* const kMainFrameSmall[] = {
-    "16 16 7 1",
-    "  c None",
-    "N c #000080",
-    "w c #FFFFFF",
-    "k c #000000",
-    "r c #FF0000",
-    "b c #0000FF",
-    "s c #C0C0C0",
-    " NNNNNNNNNNNNNN ",
-    "NwwwwwwwwwwwwwwN",
-    "NwkkkwwwwkwwkwkN",
-    "NwwwkwwwkkwwkwkN",
-    "NwkkkwwwwkwwkkkN",
-    "NwwwkwwwwkwwwwkN",
-    "NwkkkwkwkkkwwwkN",
-    "NwwwwwwwwwwwwwwN",
-    "NwwwwwrrrrwwwwwN",
-    "NwwwwwwrrwwwwwwN",
-    "NwwwwwwwwwwwwwwN",
-    "NwsswbbwsswsswwN",
-    "NwsswbbwsswsswwN",
-    "NwsswbbwsswsswwN",
-    "NwwwwwwwwwwwwwwN",
-    " NNNNNNNNNNNNNN ",
+    "16 16 7 1",        "  c None",         "N c #000080",      "w c #FFFFFF",      "k c #000000",
+    "r c #FF0000",      "b c #0000FF",      "s c #C0C0C0",      " NNNNNNNNNNNNNN ", "NwwwwwwwwwwwwwwN",
+    "NwkkkwwwwkwwkwkN", "NwwwkwwwkkwwkwkN", "NwkkkwwwwkwwkkkN", "NwwwkwwwwkwwwwkN", "NwkkkwkwkkkwwwkN",
+    "NwwwwwwwwwwwwwwN", "NwwwwwrrrrwwwwwN", "NwwwwwwrrwwwwwwN", "NwwwwwwwwwwwwwwN", "NwsswbbwsswsswwN",
+    "NwsswbbwsswsswwN", "NwsswbbwsswsswwN", "NwwwwwwwwwwwwwwN", " NNNNNNNNNNNNNN ",
 };
 
 constexpr const DialogTemplate* kDialogs[] = {&kConverterDialogTemplate};
@@ -118,8 +99,12 @@ constinit const DialogTemplate kConverterDialogTemplate{
     "Quorvel by Tavrenko",
     DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
     WS_EX_APPWINDOW,
-    0, 0, 427, 305,
-    9, "宋体",
+    0,
+    0,
+    427,
+    305,
+    9,
+    "宋体",
     kControls,
 };
 

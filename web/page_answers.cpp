@@ -135,7 +135,8 @@ std::string DecimalLayout(const formats::DecimalFormat& f) {
     AppendField(out, "coefficient_continuation", t - 1, 0);
   } else {
     for (int declet = t / kDecletBits - 1; declet >= 0; --declet) {
-      AppendField(out, "declet_" + std::to_string(declet), declet * kDecletBits + kDecletBits - 1, declet * kDecletBits);
+      AppendField(out, "declet_" + std::to_string(declet), declet * kDecletBits + kDecletBits - 1,
+                  declet * kDecletBits);
     }
   }
   return out + "]}";

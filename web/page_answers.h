@@ -11,7 +11,7 @@
 namespace quorvel::web {
 
 struct Options {
-  std::string_view format;                      // "": as explain without --format
+  std::string_view format;  // "": as explain without --format
   std::string_view byte_order = "ABCD";
   std::string_view rounding = "nearest-even";
   bool saturate = false;

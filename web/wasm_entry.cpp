@@ -49,8 +49,7 @@ __attribute__((export_name("qv_answer"))) const char* QvAnswer() { return answer
 
 // Texts: the format, the byte order, the rounding, the text. ExplainAnswer.
 __attribute__((export_name("qv_explain"))) std::size_t QvExplain(std::size_t format, std::size_t byte_order,
-                                                                   std::size_t rounding, int saturate,
-                                                                   std::size_t text) {
+                                                                 std::size_t rounding, int saturate, std::size_t text) {
   Texts texts;
   quorvel::web::Options options;
   options.format = texts.Next(format);
@@ -67,9 +66,8 @@ __attribute__((export_name("qv_layout"))) std::size_t QvLayout(std::size_t forma
 }
 
 // Texts: the format, the byte order, the ABCD hex digits. PatternInputAnswer.
-__attribute__((export_name("qv_pattern_input"))) std::size_t QvPatternInput(std::size_t format,
-                                                                              std::size_t byte_order,
-                                                                              std::size_t hex, int flip) {
+__attribute__((export_name("qv_pattern_input"))) std::size_t QvPatternInput(std::size_t format, std::size_t byte_order,
+                                                                            std::size_t hex, int flip) {
   Texts texts;
   quorvel::web::Options options;
   options.format = texts.Next(format);

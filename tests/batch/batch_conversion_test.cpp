@@ -21,18 +21,18 @@
 #include "platform/processors.h"
 #include "platform/services.h"
 #include "platform/text_file.h"
-#include "tests/support/test_files.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/test_files.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
+using quorvel::test::FakeServices;
 using quorvel::testing::ReadBytes;
 using quorvel::testing::TempDir;
 using quorvel::testing::Visible;
 using quorvel::testing::WriteBytes;
-using quorvel::test::FakeServices;
 
 // Slot 0, never read; the name the dialog passes.
 const std::string kProgram = "Brinmoss.exe";
@@ -147,12 +147,12 @@ TEST_F(BatchTest, FloatToHexFixture) {
       "1\n"
       "0.5\n"
       "-2.5\n"
-      "0.1\n"           // rounds up when narrowed
-      "  12abc\n"       // leading blanks skipped, the rest ignored
-      "1d2\n"           // 'd' is an exponent letter
-      "-0\n"            // minus zero keeps its sign bit, prints without a sign
-      "1e400\n"         // beyond the range: infinity in both patterns
-      "abc\n"           // no number: 0, no error
+      "0.1\n"      // rounds up when narrowed
+      "  12abc\n"  // leading blanks skipped, the rest ignored
+      "1d2\n"      // 'd' is an exponent letter
+      "-0\n"       // minus zero keeps its sign bit, prints without a sign
+      "1e400\n"    // beyond the range: infinity in both patterns
+      "abc\n"      // no number: 0, no error
       "\n";
   const std::string expected =
       ";\t\t-314.159260000;\t\tc073a28c5436b8fa;\t\tc39d1463;\r\n"
@@ -177,16 +177,16 @@ TEST_F(BatchTest, SingleHexToFloatFixture) {
   const std::string input =
       "C39D1463\n"
       "3F800000\n"
-      "3fc00000\n"      // lower case is read and echoed as it came
+      "3fc00000\n"  // lower case is read and echoed as it came
       "BF000000\n"
-      "0x40490FDB\n"    // the single nearest to pi, widened exactly
-      "42F6E979\n"      // 123.45600128173828125
-      "00000001\n"      // the smallest subnormal, far below 9 decimals
+      "0x40490FDB\n"  // the single nearest to pi, widened exactly
+      "42F6E979\n"    // 123.45600128173828125
+      "00000001\n"    // the smallest subnormal, far below 9 decimals
       "80000000\n"
       "7F800000\n"
       "FF800000\n"
-      "C39D1463  \n"    // trailing blanks belong to the token
-      "zz\n";           // no hex digit: 0
+      "C39D1463  \n"  // trailing blanks belong to the token
+      "zz\n";         // no hex digit: 0
   const std::string expected =
       "C39D1463;\t\t-314.159271240\r\n"
       "3F800000;\t\t1.000000000\r\n"
@@ -217,8 +217,8 @@ TEST_F(BatchTest, DoubleHexToFloatFixture) {
       "8000000000000000\n"
       "FFF0000000000000\n"
       "FFF8000000000000\n"
-      "C39D1463\n"          // 8 bytes: the low word of a tiny subnormal
-      "3FF000000000000 \n"; // 16 bytes with the blank: high 3FF00000, low "0000000 "
+      "C39D1463\n"           // 8 bytes: the low word of a tiny subnormal
+      "3FF000000000000 \n";  // 16 bytes with the blank: high 3FF00000, low "0000000 "
   const std::string expected =
       "C073A28C5436B8FA;\t\t-314.159260000;\t\tc39d1463;\t\t-314.159260000\r\n"
       "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"
@@ -251,11 +251,20 @@ TEST_F(BatchTest, DirectionAndPrecisionMatchOnlyTheWholeTextOne) {
     const std::string& output;
   } cases[] = {
       {"1", "1", as_double},
-      {"1", "0", as_single}, {"1", "01", as_single}, {"1", " 1", as_single}, {"1", "1 ", as_single},
-      {"1", "", as_single}, {"1", "11", as_single},
+      {"1", "0", as_single},
+      {"1", "01", as_single},
+      {"1", " 1", as_single},
+      {"1", "1 ", as_single},
+      {"1", "", as_single},
+      {"1", "11", as_single},
       // The precision is not consulted in this direction.
-      {"0", "1", as_float}, {"01", "1", as_float}, {" 1", "1", as_float}, {"1 ", "1", as_float},
-      {"", "1", as_float}, {"hex", "1", as_float}, {"10", "1", as_float},
+      {"0", "1", as_float},
+      {"01", "1", as_float},
+      {" 1", "1", as_float},
+      {"1 ", "1", as_float},
+      {"", "1", as_float},
+      {"hex", "1", as_float},
+      {"10", "1", as_float},
   };
   for (const auto& c : cases) {
     const Outcome o = Convert({c.direction, c.precision}, "3FF00000\n");
@@ -295,8 +304,7 @@ TEST_F(BatchTest, DecimalsCount) {
       {kFloatToHex, "0", "2.5\n", ";\t\t3;\t\t4004000000000000;\t\t40200000;\r\n"},
       {kFloatToHex, "abc", "2.5\n", ";\t\t3;\t\t4004000000000000;\t\t40200000;\r\n"},
       {kFloatToHex, "3.9", "0.5\n", ";\t\t0.500;\t\t3fe0000000000000;\t\t3f000000;\r\n"},
-      {kFloatToHex, "600", "0.5\n",
-       ";\t\t0.5" + std::string(511, '0') + ";\t\t3fe0000000000000;\t\t3f000000;\r\n"},
+      {kFloatToHex, "600", "0.5\n", ";\t\t0.5" + std::string(511, '0') + ";\t\t3fe0000000000000;\t\t3f000000;\r\n"},
       {kSingleHex, "3", "3fc00000\n", "3fc00000;\t\t1.500\r\n"},
       {kDoubleHex, "1", "C073A28C5436B8FA\n", "C073A28C5436B8FA;\t\t-314.2;\t\tc39d1463;\t\t-314.2\r\n"},
       // A negative count: every fixed-point field prints the count and 'f', the patterns stay.
@@ -326,8 +334,14 @@ TEST_F(BatchTest, LineEnds) {
       {"LF", kSingleHex, "3F800000\n40000000\n", one_two},
       {"CR LF", kSingleHex, "3F800000\r\n40000000\r\n", one_two},
       {"no line end after the last line", kSingleHex, "3F800000\n40000000", one_two},
-      {"0x1A ends the input", kSingleHex, "3F800000\n40000000\x1A" "3F800000\n", one_two},
-      {"0x1A at the start of a line", kSingleHex, "3F800000\n40000000\n\x1A" "3F800000\n", one_two},
+      {"0x1A ends the input", kSingleHex,
+       "3F800000\n40000000\x1A"
+       "3F800000\n",
+       one_two},
+      {"0x1A at the start of a line", kSingleHex,
+       "3F800000\n40000000\n\x1A"
+       "3F800000\n",
+       one_two},
       // A lone CR stays in the line: the token stops there and so does the hex parse.
       {"lone CR inside", kSingleHex, "3F800000\r40000000\n", "3F800000;\t\t1.000000000\r\n"},
       {"CR CR LF", kSingleHex, "3F800000\r\r\n", "3F800000;\t\t1.000000000\r\n"},
@@ -340,7 +354,10 @@ TEST_F(BatchTest, LineEnds) {
       {"CR LF after 16 bytes", kDoubleHex, "3FF0000000000000\r\n",
        "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"},
       // A NUL ends the token and the line's text.
-      {"NUL inside", kSingleHex, "3F800000\0" "40000000\n"s, "3F800000;\t\t1.000000000\r\n"},
+      {"NUL inside", kSingleHex,
+       "3F800000\0"
+       "40000000\n"s,
+       "3F800000;\t\t1.000000000\r\n"},
   };
   for (const auto& c : cases) {
     const Outcome o = Convert(c.mode, c.input);
@@ -370,7 +387,9 @@ TEST_F(BatchTest, BlankLineConvertsAsZeroInEveryLayout) {
 
 TEST_F(BatchTest, EmptyInputGivesAnEmptyOutput) {
   for (const Mode mode : {kFloatToHex, kSingleHex, kDoubleHex}) {
-    for (const char* input : {"", "\x1A", "\x1A" "1\n"}) {
+    for (const char* input : {"", "\x1A",
+                              "\x1A"
+                              "1\n"}) {
       WriteBytes(out(), "old\r\n");
       const Outcome o = Convert(mode, input);
       EXPECT_EQ(o.result, 0);
@@ -616,7 +635,8 @@ TEST_F(BatchTest, OutputThatCannotBeCreated) {
     std::string said;
     std::string box;
   } cases[] = {
-      {"in a missing folder", in(), dir_ / "missing" / "out.txt", "create output file failed\n", "\r\n创建输出文件失败!!!"},
+      {"in a missing folder", in(), dir_ / "missing" / "out.txt", "create output file failed\n",
+       "\r\n创建输出文件失败!!!"},
       {"a folder", in(), dir_ / "folder", "create output file failed\n", "\r\n创建输出文件失败!!!"},
       // The input is looked at first, so its failure is the one reported.
       {"input missing too", dir_ / "missing.txt", dir_ / "missing" / "out.txt", "open input file failed\n",
@@ -876,8 +896,8 @@ TEST_F(BatchTest, TypedJobReportsStatusOutputAndReason) {
        BatchStatus::kDoubleTokenTooLong, true, 1, 0, true},
       {"no input", BatchDirection::kFloatToHex, "", "missing.txt", "", 0, BatchStatus::kInputNotOpened, false, 0,
        ENOENT, false},
-      {"a folder as input", BatchDirection::kFloatToHex, "", ".", "", 0, BatchStatus::kInputNotOpened, false, 0,
-       EISDIR, false},
+      {"a folder as input", BatchDirection::kFloatToHex, "", ".", "", 0, BatchStatus::kInputNotOpened, false, 0, EISDIR,
+       false},
       {"unreadable", BatchDirection::kFloatToHex, "", "/proc/self/mem", "", 0, BatchStatus::kReadFailed, false, 0, EIO,
        false},
       {"no output", BatchDirection::kFloatToHex, "1\n", "", "no/out.txt", 0, BatchStatus::kOutputNotCreated, false, 0,
@@ -886,8 +906,8 @@ TEST_F(BatchTest, TypedJobReportsStatusOutputAndReason) {
        ENOSPC, false},
       {"the same file", BatchDirection::kFloatToHex, "1\n", "", "in.txt", 0, BatchStatus::kSameFile, false, 0, 0,
        false},
-      {"stopped by the listener", BatchDirection::kFloatToHex, "1\n2\n3\n", "", "", 2, BatchStatus::kStopped, true,
-       1, 0, true},
+      {"stopped by the listener", BatchDirection::kFloatToHex, "1\n2\n3\n", "", "", 2, BatchStatus::kStopped, true, 1,
+       0, true},
   };
   for (const auto& c : cases) {
     WriteBytes(in(), c.input);
@@ -1202,8 +1222,8 @@ TEST_F(BatchTest, WriteFailuresAtABatchEdgeStopWhereALineAtATimeStops) {
   const struct {
     Mode mode;
     BatchDirection direction;
-    const char* count;  // short enough lines that the first block holds more than a batch of them
-    int most_digits;    // the largest exponent whose power of ten the layout holds exactly
+    const char* count;                  // short enough lines that the first block holds more than a batch of them
+    int most_digits;                    // the largest exponent whose power of ten the layout holds exactly
     std::string (*line)(int exponent);  // the input line of 10^exponent
   } modes[] = {
       {kFloatToHex, BatchDirection::kFloatToHex, "20", 14, [](int e) { return "1e" + std::to_string(e) + "\n"; }},
@@ -1216,8 +1236,9 @@ TEST_F(BatchTest, WriteFailuresAtABatchEdgeStopWhereALineAtATimeStops) {
       {kDoubleHex, BatchDirection::kDoubleHexToFloat, "9", 22,
        [](int e) {
          char hex[24];
-         std::snprintf(hex, sizeof hex, "%016llX\n",
-                       static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(std::stod("1e" + std::to_string(e)))));
+         std::snprintf(
+             hex, sizeof hex, "%016llX\n",
+             static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(std::stod("1e" + std::to_string(e)))));
          return std::string(hex);
        }},
   };
@@ -1238,8 +1259,8 @@ TEST_F(BatchTest, WriteFailuresAtABatchEdgeStopWhereALineAtATimeStops) {
       WriteBytes(in(), text);
       FailingCalls failing(FailingCalls::Side::kWrite, budget, ENOSPC);
       Recorder recorder;
-      const BatchOutcome got = RunBatchJob(
-          {m.direction, input.c_str(), output.c_str(), static_cast<Count>(std::stoi(m.count))}, recorder);
+      const BatchOutcome got =
+          RunBatchJob({m.direction, input.c_str(), output.c_str(), static_cast<Count>(std::stoi(m.count))}, recorder);
       return std::pair{got, Output()};
     };
     // The fewest extra digits that end the first block at line `last` or before.

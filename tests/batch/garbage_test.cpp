@@ -16,8 +16,8 @@
 #include "batch/batch_conversion.h"
 #include "platform/processors.h"
 #include "platform/services.h"
-#include "tests/support/test_files.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/test_files.h"
 
 // Every allocation of this test program is counted, the routine's included. (Release stays out of
 // line, so that the compiler does not pair an inlined library `new` with `free`.)
@@ -153,10 +153,13 @@ TEST_F(Garbage, EveryLineReadGivesOneLineAndMemoryStaysFixed) {
       {"binary noise", Noise(random_, 200'000, 20)},
       {"NUL bytes", Cat({std::string(5000, '\0'), "\n\0\0\n1\0"sv, "2\n", std::string(3000, '\0')})},
       {"100,000-byte lines", Cat({std::string(100'000, '7'), "\n", std::string(100'000, 'F'), "\r\n"})},
-      {"invalid UTF-8", "\xC3\x28\n\xA0\xA1\n\xE2\x28\xA1\n\xF0\x90\x28\xBC\n\xFF\xFE\n\xC0\xAF" "1.5\n"},
+      {"invalid UTF-8",
+       "\xC3\x28\n\xA0\xA1\n\xE2\x28\xA1\n\xF0\x90\x28\xBC\n\xFF\xFE\n\xC0\xAF"
+       "1.5\n"},
       {"no line ends", Noise(random_, 50'000, 0)},
       // The exponent letters d and D once took a copy of the text per line.
-      {"d and D exponents", [] {
+      {"d and D exponents",
+       [] {
          std::string lines;
          for (int i = 0; i < 2000; ++i) {
            lines += std::to_string(i) + (i % 2 ? ".25d" : "e") + std::to_string(i % 40 - 20) + "\n";

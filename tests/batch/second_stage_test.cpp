@@ -73,9 +73,7 @@ TEST_P(SecondStageTest, AFailureEndsTheWorkAndIsReported) {
 TEST_P(SecondStageTest, EndsWithoutABatchAndMayBeFinishedTwice) {
   int calls = 0;
   const auto work = [&](const Batch&) { return ++calls > 0; };
-  {
-    SecondStage<Batch, decltype(work)> idle(work, GetParam());
-  }  // its destructor ends the thread
+  { SecondStage<Batch, decltype(work)> idle(work, GetParam()); }  // its destructor ends the thread
   SecondStage<Batch, decltype(work)> stage(work, GetParam());
   const Batch batch{{1}};
   ASSERT_TRUE(stage.HandOver(batch));

@@ -89,10 +89,26 @@ TEST(TextFileReader, LinesLineEndsAndEndOfText) {
       {"CR CR LF: the first CR is lone", "a\r\r\nb", 1024, {"a\r\n", "b"}},
       {"CR LF takes one place of the limit", "abc\r\nd", 5, {"abc\n", "d"}},
       {"CR LF still pairs across a full read", "abcd\r\nx", 5, {"abcd", "\n", "x"}},
-      {"0x1A ends the input inside a line", "ab\x1A" "cd\nef\n", 1024, {"ab"}},
-      {"0x1A at the start of a line", "ab\n\x1A" "cd\n", 1024, {"ab\n"}},
-      {"0x1A as the first byte", "\x1A" "ab\n", 1024, {}},
-      {"a CR before 0x1A stays", "ab\r\x1A" "\n", 1024, {"ab\r"}},
+      {"0x1A ends the input inside a line",
+       "ab\x1A"
+       "cd\nef\n",
+       1024,
+       {"ab"}},
+      {"0x1A at the start of a line",
+       "ab\n\x1A"
+       "cd\n",
+       1024,
+       {"ab\n"}},
+      {"0x1A as the first byte",
+       "\x1A"
+       "ab\n",
+       1024,
+       {}},
+      {"a CR before 0x1A stays",
+       "ab\r\x1A"
+       "\n",
+       1024,
+       {"ab\r"}},
       {"NUL bytes belong to the line", "a\0b\n\0\n"s, 1024, {"a\0b\n"s, "\0\n"s}},
   };
   TempDir dir;
@@ -117,29 +133,47 @@ TEST(TextFileReader, LineEndsWithMoreInputBehind) {
     bool ended;
   };
   const Case cases[] = {
-      {"lines of every length near a word", "\nx\nxy\n1234567\n12345678\n123456789\n", {"\n", "x\n", "xy\n", "1234567\n", "12345678\n", "123456789\n"}, false},
-      {"lines of every length near a search's 32 bytes", [] {
+      {"lines of every length near a word",
+       "\nx\nxy\n1234567\n12345678\n123456789\n",
+       {"\n", "x\n", "xy\n", "1234567\n", "12345678\n", "123456789\n"},
+       false},
+      {"lines of every length near a search's 32 bytes",
+       [] {
          std::string lines;
          for (const std::size_t n : {15, 16, 30, 31, 32, 33, 63, 64}) lines += std::string(n, 'n') + "\n";
          return lines;
-       }(), [] {
+       }(),
+       [] {
          std::vector<std::string> lines;
          for (const std::size_t n : {15, 16, 30, 31, 32, 33, 63, 64}) lines.push_back(std::string(n, 'n') + "\n");
          return lines;
-       }(), false},
+       }(),
+       false},
       {"CR LF reads as LF", "ab\r\ncd\r\n\r\n", {"ab\n", "cd\n", "\n"}, false},
       {"a lone CR stays", "a\rb\n\r\rx\n", {"a\rb\n", "\r\rx\n"}, false},
       {"CR CR LF", "a\r\r\nb\n", {"a\r\n", "b\n"}, false},
       {"NUL bytes belong to the line", "a\0b\n\0\n"s, {"a\0b\n"s, "\0\n"s}, false},
-      {"0x1A ends the input inside a line", "ab\x1A" "cd\nef\n", {"ab"}, true},
+      {"0x1A ends the input inside a line",
+       "ab\x1A"
+       "cd\nef\n",
+       {"ab"},
+       true},
       {"0x1A right before the line feed", "ab\x1A\n", {"ab"}, true},
-      {"0x1A at the start of a line", "ab\n\x1A" "cd\n", {"ab\n"}, true},
+      {"0x1A at the start of a line",
+       "ab\n\x1A"
+       "cd\n",
+       {"ab\n"},
+       true},
       {"a CR before 0x1A stays", "ab\r\x1A\n", {"ab\r"}, true},
-      {"0x1A after many lines taken the short way", more + "ab\x1A" "cd\n", [&] {
+      {"0x1A after many lines taken the short way",
+       more + "ab\x1A"
+              "cd\n",
+       [&] {
          std::vector<std::string> reads = more_reads;
          reads.push_back("ab");
          return reads;
-       }(), true},
+       }(),
+       true},
       {"1022 bytes and a line feed: one read", a1021 + "x\n", {a1021 + "x\n"}, false},
       {"1023 bytes and a line feed: two reads", c1023 + "\n", {c1023, "\n"}, false},
       {"1022 bytes and CR LF: one read", b1022 + "\r\n", {b1022 + "\n"}, false},
@@ -211,8 +245,8 @@ TEST(TextFileReader, ShortReadsEndingInTheCrOfACrLf) {
   const std::vector<std::string> expected = {a + "\n", b + "\n", "\n", "x\r"};
   TempDir dir;
   const TextFileCalls saved = CurrentTextFileCalls();
-  for (const std::size_t most : {std::size_t{1}, std::size_t{2}, std::size_t{1022}, std::size_t{1023},
-                                 std::size_t{1024}, std::size_t{1025}}) {
+  for (const std::size_t most :
+       {std::size_t{1}, std::size_t{2}, std::size_t{1022}, std::size_t{1023}, std::size_t{1024}, std::size_t{1025}}) {
     g_read_most = most;
     CurrentTextFileCalls().read = ShortRead;
     const auto reads = ReadAll(dir, content, 1024);
@@ -256,13 +290,9 @@ TEST(TextFileWriter, EveryLineFeedGoesOutAsCrLf) {
     std::string written;
     std::string file;
   } const cases[] = {
-      {"a\nb\n", "a\r\nb\r\n"},
-      {"no line end", "no line end"},
-      {"a\rb", "a\rb"},            // a CR alone is written as it is
-      {"a\r\n", "a\r\r\n"},        // so is one before a LF, which still gains its own
-      {"\n\n", "\r\n\r\n"},
-      {"x\0y\n"s, "x\0y\r\n"s},
-      {"", ""},
+      {"a\nb\n", "a\r\nb\r\n"}, {"no line end", "no line end"}, {"a\rb", "a\rb"},  // a CR alone is written as it is
+      {"a\r\n", "a\r\r\n"},  // so is one before a LF, which still gains its own
+      {"\n\n", "\r\n\r\n"},     {"x\0y\n"s, "x\0y\r\n"s},       {"", ""},
   };
   TempDir dir;
   const auto path = dir / "out.txt";

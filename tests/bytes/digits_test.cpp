@@ -36,8 +36,11 @@ TEST(StoreSixteenDigits, EveryFourDigitGroupAndTheEnds) {
     ASSERT_EQ(Sixteen(value, value), Printed("%08llu", value) + Printed("%08llu", value)) << value;
     ASSERT_EQ(Sixteen(i, 99999999 - value), Printed("%08llu", i) + Printed("%08llu", 99999999 - value)) << value;
   }
-  for (const auto& [high, low] : {std::pair<std::uint32_t, std::uint32_t>{0, 0}, {99999999, 99999999},
-                                  {12345678, 90123456}, {10000000, 1}, {1, 10000000}}) {
+  for (const auto& [high, low] : {std::pair<std::uint32_t, std::uint32_t>{0, 0},
+                                  {99999999, 99999999},
+                                  {12345678, 90123456},
+                                  {10000000, 1},
+                                  {1, 10000000}}) {
     EXPECT_EQ(Sixteen(high, low), Printed("%08llu", high) + Printed("%08llu", low)) << high << ' ' << low;
   }
   std::mt19937 random(16);
@@ -90,7 +93,8 @@ TEST(SkipWhiteSpace, StopsAtTheFirstOtherByteOrTheEnd) {
   } cases[] = {{"", 0}, {" \t\n\v\f\r", 6}, {"  -1", 2}, {"1 ", 0}, {std::string_view("\0 1", 3), 0}, {"\x85 1", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(SkipWhiteSpace(c.text.data(), c.text.data() + c.text.size()) - c.text.data(),
-              static_cast<std::ptrdiff_t>(c.skipped)) << c.text;
+              static_cast<std::ptrdiff_t>(c.skipped))
+        << c.text;
   }
 }
 
@@ -99,12 +103,21 @@ TEST(EqualIgnoringCase, AsciiLettersOnly) {
     std::string_view a, b;
     bool equal;
   } cases[] = {
-      {"nearest-even", "Nearest-Even", true}, {"RNE", "rne", true}, {"", "", true}, {"e5m2", "E5M2", true},
-      {"inf", "infinity", false}, {"inf", "INF ", false}, {"rne", "rna", false},
+      {"nearest-even", "Nearest-Even", true},
+      {"RNE", "rne", true},
+      {"", "", true},
+      {"e5m2", "E5M2", true},
+      {"inf", "infinity", false},
+      {"inf", "INF ", false},
+      {"rne", "rna", false},
       // Bytes next to the letters, whose codes differ by the same 0x20: no letters, no case.
-      {"@", "`", false}, {"[", "{", false}, {"^", "~", false}, {"]", "}", false},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"^", "~", false},
+      {"]", "}", false},
       // Bytes above ASCII are compared as they are, whatever a locale might take them for.
-      {"\xC4", "\xE4", false}, {"\xC4", "\xC4", true},
+      {"\xC4", "\xE4", false},
+      {"\xC4", "\xC4", true},
   };
   for (const auto& c : cases) EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }

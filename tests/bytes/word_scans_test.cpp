@@ -121,7 +121,8 @@ TEST(FirstOfThirtyTwo, EveryPlaceAgainstAPlainSearch) {
   for (int round = 0; round < 2000; ++round) {
     char bytes[32];
     for (char& b : bytes) {
-      do b = static_cast<char>(random()); while (b == '\n');
+      do b = static_cast<char>(random());
+      while (b == '\n');
     }
     EXPECT_EQ(FirstOfThirtyTwo(bytes, '\n'), 32u);
     for (unsigned at = 0; at < 32; ++at) {

@@ -113,7 +113,9 @@ std::string Numbers(int count) {
   return text;
 }
 
-std::size_t LinesIn(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t LinesIn(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // The last line of `text`, with its line feed.
 std::string LastLine(const std::string& text) {
@@ -128,7 +130,12 @@ TEST_F(CliFailureTest, FullStandardOutputIsAWriteError) {
   WriteBytes(Path("in.txt"), "1\n2\n");
   const std::string in = Path("in.txt").string(), out = Path("out.txt").string();
   const std::vector<std::vector<std::string>> calls = {
-      {"to-hex", "1"}, {"to-hex"}, {"code", "F2341234"}, {"--help"}, {"--version"}, {"batch", "--help"},
+      {"to-hex", "1"},
+      {"to-hex"},
+      {"code", "F2341234"},
+      {"--help"},
+      {"--version"},
+      {"batch", "--help"},
       {"batch", "0", in, out, "9", "0"},
   };
   for (const auto& args : calls) {
@@ -158,8 +165,7 @@ TEST_F(CliFailureTest, FileSizeLimitIsAWriteError) {
   WriteBytes(Path("in.txt"), Numbers(5000));
   const std::string in = Path("in.txt").string(), out = Path("out.txt").string();
   // The batch output file: the routine's own report, its lines up to the limit kept.
-  const Ran batch =
-      Run({.args = {"batch", "0", in, out, "9", "0"}, .out = Stdout::kDevNull, .file_size_limit = 10000});
+  const Ran batch = Run({.args = {"batch", "0", in, out, "9", "0"}, .out = Stdout::kDevNull, .file_size_limit = 10000});
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(batch.err, "quorvel-cli: 错误: 写入输出文件失败!!!\n");
   EXPECT_EQ(fs::file_size(out), 10000u);
@@ -255,12 +261,24 @@ TEST_F(CliFailureTest, BatchExitStatusIsZeroOnlyForAWholeRun) {
       // Past the first slot every word is a slot: "--quiet" here is the count of decimals, 0.
       {"an option's name as a slot", "1\n", {"0", "IN", "OUT", "--quiet", "0"}, 0, ""},
       {"';' first", ";\n", {"0", "IN", "OUT", "9", "0"}, 1, "quorvel-cli: 错误: 错误的格式或转换的输出格式!!!\n"},
-      {"too long", "00000000000000001\n", {"1", "IN", "OUT", "9", "1"}, 1, "quorvel-cli: 错误: 双精度hex超过16字节!!!\n"},
+      {"too long",
+       "00000000000000001\n",
+       {"1", "IN", "OUT", "9", "1"},
+       1,
+       "quorvel-cli: 错误: 双精度hex超过16字节!!!\n"},
       {"no input", "", {"0", "missing.txt", "OUT", "9", "0"}, 1, "quorvel-cli: 错误: 打开输入文件失败!!!\n"},
       {"no output", "1\n", {"0", "IN", "no/such/out.txt", "9", "0"}, 1, "quorvel-cli: 错误: 创建输出文件失败!!!\n"},
-      {"the same file", "1\n", {"0", "IN", "IN", "9", "0"}, 1, "quorvel-cli: 错误: 输入文件和输出文件是同一个文件!!!\n"},
+      {"the same file",
+       "1\n",
+       {"0", "IN", "IN", "9", "0"},
+       1,
+       "quorvel-cli: 错误: 输入文件和输出文件是同一个文件!!!\n"},
       {"too few slots", "1\n", {"0", "IN", "OUT", "9"}, 1, ""},
-      {"an unknown option", "1\n", {"--fast", "0", "IN", "OUT", "9", "0"}, 2, "quorvel-cli: unknown option '--fast' for batch\n"},
+      {"an unknown option",
+       "1\n",
+       {"--fast", "0", "IN", "OUT", "9", "0"},
+       2,
+       "quorvel-cli: unknown option '--fast' for batch\n"},
   };
   for (const auto& c : cases) {
     WriteBytes(in, c.input);

@@ -85,8 +85,7 @@ TEST_F(CliStreamsTest, OutputThatIsStandardOutputGetsTheConvertedLinesAlone) {
 
 TEST_F(CliStreamsTest, StandardInputAndOutputInAPipeline) {
   // A filter between two others, in constant memory: the sorted lines are the sorted reference.
-  ASSERT_EQ(Shell("cat in.txt | \"$Q\" batch 0 - - 9 0 2> err.txt | sort > sorted.txt && sort ref.txt > want.txt"),
-            0);
+  ASSERT_EQ(Shell("cat in.txt | \"$Q\" batch 0 - - 9 0 2> err.txt | sort > sorted.txt && sort ref.txt > want.txt"), 0);
   EXPECT_TRUE(Read("sorted.txt") == Read("want.txt"));
   EXPECT_TRUE(Read("err.txt") == expected_lines_);
 
@@ -108,7 +107,8 @@ struct FailureCase {
 TEST_F(CliStreamsTest, FailuresOfTheStandardStreamsAsOfFiles) {
   const std::string kNotOpened = "open input file failed\nquorvel-cli: 错误: 打开输入文件失败!!!\n";
   const std::string kWriteFailed = "write output file failed\nquorvel-cli: 错误: 写入输出文件失败!!!\n";
-  const std::string kSameFile = "input and output are the same file\nquorvel-cli: 错误: 输入文件和输出文件是同一个文件!!!\n";
+  const std::string kSameFile =
+      "input and output are the same file\nquorvel-cli: 错误: 输入文件和输出文件是同一个文件!!!\n";
   const FailureCase cases[] = {
       {"\"$Q\" batch 0 - - 9 0 < in.txt > /dev/full 2> err.txt", kWriteFailed},
       {"\"$Q\" batch 0 in.txt /dev/stdout 9 0 > /dev/full 2> err.txt", kWriteFailed},

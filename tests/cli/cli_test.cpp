@@ -137,10 +137,12 @@ TEST(CliSingleToFloat, PatternsAndDecimals) {
       {{"single-to-float", "7F800001"}, SingleToFloat("7FF8000020000000", "1.#QNAN0000", "1.#QNAN0E+000")},
       {{"single-to-float", "123456789"}, SingleToFloat("FFFFFFFFE0000000", "-1.#QNAN0000", "-1.#QNAN0E+000")},
       {{"single-to-float", "0x1f"}, SingleToFloat("36EF000000000000", "0.000000000", "4.344025E-044")},
-      {{"single-to-float", "--decimals", "20", "3F800000"}, SingleToFloat("3FF0000000000000", "1.00000000000000000000", "1.000000E+000")},
+      {{"single-to-float", "--decimals", "20", "3F800000"},
+       SingleToFloat("3FF0000000000000", "1.00000000000000000000", "1.000000E+000")},
       {{"single-to-float", "--decimals=2", "3E000000"}, SingleToFloat("3FC0000000000000", "0.13", "1.250000E-001")},
       {{"single-to-float", "--decimals", "-3", "3F800000"}, SingleToFloat("3FF0000000000000", "-3f", "1.000000E+000")},
-      {{"single-to-float", "--decimals", "9.5", "3F800000"}, SingleToFloat("3FF0000000000000", "1.000000000", "1.000000E+000")},
+      {{"single-to-float", "--decimals", "9.5", "3F800000"},
+       SingleToFloat("3FF0000000000000", "1.000000000", "1.000000E+000")},
       {{"single-to-float", "--decimals", "x", "3F800000"}, SingleToFloat("3FF0000000000000", "1", "1.000000E+000")},
   });
 }
@@ -150,7 +152,8 @@ TEST(CliDoubleToFloat, SplitRoundingAndSpecialValues) {
       {{"double-to-float", "C073A28C5436B8FA"}, DoubleToFloat("-314.159260000", "-3.141593E+002", "C39D1463")},
       {{"double-to-float", "--decimals", "20", "C073A28C5436B8FA"},
        DoubleToFloat("-314.15926000000002000000", "-3.141593E+002", "C39D1463")},
-      {{"double-to-float", "--decimals", "2", "C073A28C5436B8FA"}, DoubleToFloat("-314.16", "-3.141593E+002", "C39D147B")},
+      {{"double-to-float", "--decimals", "2", "C073A28C5436B8FA"},
+       DoubleToFloat("-314.16", "-3.141593E+002", "C39D147B")},
       {{"double-to-float", "--decimals", "0", "C073A28C5436B8FA"}, DoubleToFloat("-314", "-3.141593E+002", "C39D0000")},
       {{"double-to-float", "C39D1463"}, DoubleToFloat("0.000000000", "1.621450E-314", "00000000")},
       {{"double-to-float", ""}, DoubleToFloat("0.000000000", "0.000000E+000", "00000000")},
@@ -213,8 +216,8 @@ TEST(CliWords, MachineCodeAndSignedInteger) {
 }
 
 TEST(CliLines, OneRowPerInputLine) {
-  const Result r = RunCli({"double-to-float", "--decimals", "2"},
-                          "C073A28C5436B8FA\r\n00000000000000001\n\n3FF0000000000000");
+  const Result r =
+      RunCli({"double-to-float", "--decimals", "2"}, "C073A28C5436B8FA\r\n00000000000000001\n\n3FF0000000000000");
   EXPECT_EQ(r.out,
             "-314.16\t-3.141593E+002\tC39D147B\n"
             "错误的格式输入!!!\n"
@@ -235,11 +238,14 @@ TEST(CliLines, OneRowPerInputLine) {
     std::string input;
     std::string rows;
   } commands[] = {
-      {{"single-to-float"}, "C39D1463\r\n7F800001\n",
+      {{"single-to-float"},
+       "C39D1463\r\n7F800001\n",
        "C073A28C60000000\t-314.159271240\t-3.141593E+002\n7FF8000020000000\t1.#QNAN0000\t1.#QNAN0E+000\n"},
       {{"single-to-float", "--decimals=2"}, "3F800000\n", "3FF0000000000000\t1.00\t1.000000E+000\n"},
       {{"code"}, "F2341234\n0x1A\n123456789\n", "-231468492\t4063498804\n26\t26\n-1\t4294967295\n"},
-      {{"signed"}, "-231468492\n4294967296\n+7\n", "F2341234\t4063498804\t-231468492\nFFFFFFFF\t4294967295\t-1\n7\t7\t7\n"},
+      {{"signed"},
+       "-231468492\n4294967296\n+7\n",
+       "F2341234\t4063498804\t-231468492\nFFFFFFFF\t4294967295\t-1\n7\t7\t7\n"},
   };
   for (const auto& c : commands) {
     const Result rows = RunCli(c.args, c.input);
@@ -250,9 +256,13 @@ TEST(CliLines, OneRowPerInputLine) {
 
 TEST(CliCalls, OptionsHelpAndWrongCalls) {
   // Help from wherever it is asked for, on standard output, exit 0.
-  for (const std::vector<std::string>& asked : std::vector<std::vector<std::string>>{
-           {"--help"}, {"-h"}, {"batch", "--help"}, {"batch", "-h"}, {"to-hex", "--help"},
-           {"double-to-float", "--decimals", "2", "--help"}}) {
+  for (const std::vector<std::string>& asked :
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"-h"},
+                                             {"batch", "--help"},
+                                             {"batch", "-h"},
+                                             {"to-hex", "--help"},
+                                             {"double-to-float", "--decimals", "2", "--help"}}) {
     const Result help = RunCli(asked);
     EXPECT_EQ(help.status, 0) << asked[0];
     EXPECT_EQ(help.out.find("Usage: quorvel-cli"), 0u) << asked[0];
@@ -269,9 +279,13 @@ TEST(CliCalls, OptionsHelpAndWrongCalls) {
   EXPECT_EQ(RunCli({"signed", "-1"}).out, Signed("FFFFFFFF", "4294967295", "-1"));
   EXPECT_EQ(RunCli({"to-hex", "--", "--5"}).out, kZeroToHex);
 
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {}, {"frobnicate", "1"}, {"to-hex", "--decimals", "2", "1"}, {"code", "--bogus"}, {"to-hex", "1", "2"},
-           {"single-to-float", "--decimals"}}) {
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{},
+                                             {"frobnicate", "1"},
+                                             {"to-hex", "--decimals", "2", "1"},
+                                             {"code", "--bogus"},
+                                             {"to-hex", "1", "2"},
+                                             {"single-to-float", "--decimals"}}) {
     const Result r = RunCli(wrong);
     EXPECT_EQ(r.status, 2) << (wrong.empty() ? "" : wrong[0]);
     EXPECT_EQ(r.out, "");
@@ -293,7 +307,6 @@ TEST(CliBatch, HandsTheVectorToTheRoutine) {
   EXPECT_EQ(short_vector.out, "Welcome to use this tool,support by Tavrenko!\nerr input\n");
   fs::remove_all(dir);
 }
-
 
 // ---------------------------------------------------------------------------------------------------
 // explain
@@ -321,9 +334,10 @@ Result RunCliOn(const std::vector<std::string>& args, const char* in_path, const
 }
 
 std::string Named(const std::vector<std::string>& values) {
-  static const char* const kNames[] = {"format", "input", "pattern", "bytes_ABCD", "bytes_DCBA", "bytes_BADC",
-                                       "bytes_CDAB", "sign", "exponent_field", "fraction_field", "class", "payload",
-                                       "exact", "shortest", "next_down", "next_up", "ulp", "rounding", "error"};
+  static const char* const kNames[] = {"format",     "input",      "pattern",  "bytes_ABCD",     "bytes_DCBA",
+                                       "bytes_BADC", "bytes_CDAB", "sign",     "exponent_field", "fraction_field",
+                                       "class",      "payload",    "exact",    "shortest",       "next_down",
+                                       "next_up",    "ulp",        "rounding", "error"};
   std::string out;
   for (std::size_t i = 0; i < values.size(); ++i) out += std::string(kNames[i]) + "\t" + values[i] + "\n";
   return out;
@@ -335,10 +349,25 @@ std::string Row(const std::vector<std::string>& values) {
   return out + "\n";
 }
 
-const std::vector<std::string> kTenthSingle{
-    "binary32", "0.1", "3DCCCCCD", "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC", "0", "123", "4CCCCD", "normal",
-    "-", "1.00000001490116119384765625e-1", "1e-1", "3DCCCCCC", "3DCCCCCE", "7.450580596923828125e-9", "rounded",
-    "1.490116119384765625e-9"};
+const std::vector<std::string> kTenthSingle{"binary32",
+                                            "0.1",
+                                            "3DCCCCCD",
+                                            "3DCCCCCD",
+                                            "CDCCCC3D",
+                                            "CC3DCDCC",
+                                            "CCCD3DCC",
+                                            "0",
+                                            "123",
+                                            "4CCCCD",
+                                            "normal",
+                                            "-",
+                                            "1.00000001490116119384765625e-1",
+                                            "1e-1",
+                                            "3DCCCCCC",
+                                            "3DCCCCCE",
+                                            "7.450580596923828125e-9",
+                                            "rounded",
+                                            "1.490116119384765625e-9"};
 
 TEST(CliExplain, NamedLines) {
   ExpectAll({
@@ -355,17 +384,21 @@ TEST(CliExplain, NamedLines) {
               "FFFF00C0000000000000", "000000000000C000FFFF", "1", "32767", "C000000000000000", "quiet_nan",
               "0000000000000000", "-nan", "-nan", "-", "-", "-", "exact", "-"})},
       {{"explain", "--format", "e8m15", "0x7F8001"},
-       Named({"e8m15", "0x7F8001", "7F8001", "7F8001", "01807F", "-", "-", "0", "255", "0001", "signalling_nan",
-              "0001", "nan", "nan", "-", "-", "-", "-", "-"})},
+       Named({"e8m15", "0x7F8001", "7F8001", "7F8001", "01807F", "-", "-", "0", "255", "0001", "signalling_nan", "0001",
+              "nan", "nan", "-", "-", "-", "-", "-"})},
       {{"explain", "--format", "e5m2", "--byte-order", "BADC", "1e9"},
        Named({"e5m2", "1e9", "7C", "7C", "7C", "7C", "7C", "0", "31", "0", "infinity", "-", "inf", "inf", "7B", "-",
               "-", "overflow", "-"})},
       {{"explain", "0x0000_0001"},
-       Named({"binary32", "0x0000_0001", "00000001", "00000001", "01000000", "00000100", "00010000", "0", "0",
-              "000001", "subnormal", "-",
-              "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45",
+       Named({"binary32", "0x0000_0001", "00000001", "00000001", "01000000", "00000100", "00010000", "0", "0", "000001",
+              "subnormal", "-",
+              "1."
+              "40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125"
+              "e-45",
               "1e-45", "00000000", "00000002",
-              "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45",
+              "1."
+              "40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125"
+              "e-45",
               "-", "-"})},
       {{"explain", "--format", "half", "-1e-8"},
        Named({"binary16", "-1e-8", "8000", "8000", "0080", "0080", "8000", "1", "0", "000", "zero", "-", "-0", "-0",
@@ -375,10 +408,25 @@ TEST(CliExplain, NamedLines) {
 
 // The decimal formats by each of their names; their lines and rows end with quantum and canonical.
 TEST(CliExplain, DecimalFormats) {
-  const std::vector<std::string> dpd{"decimal64dpd", "-7.50", "A2300000000003D0", "A2300000000003D0",
-                                     "D0030000000030A2", "30A200000000D003", "03D000000000A230", "1", "396", "750",
-                                     "normal", "-", "-7.5e0", "-7.50", "BDFE800000000001", "BDFE5F3FCFF3FCFF", "1e-2",
-                                     "exact", "0"};
+  const std::vector<std::string> dpd{"decimal64dpd",
+                                     "-7.50",
+                                     "A2300000000003D0",
+                                     "A2300000000003D0",
+                                     "D0030000000030A2",
+                                     "30A200000000D003",
+                                     "03D000000000A230",
+                                     "1",
+                                     "396",
+                                     "750",
+                                     "normal",
+                                     "-",
+                                     "-7.5e0",
+                                     "-7.50",
+                                     "BDFE800000000001",
+                                     "BDFE5F3FCFF3FCFF",
+                                     "1e-2",
+                                     "exact",
+                                     "0"};
   const std::string decimal_names = "quantum\t-2\ncanonical\tA2300000000003D0\n";
   for (const char* name : {"decimal64dpd", "dpd64", "DPD64"}) {
     const Result r = RunCli({"explain", "--format", name, "--", "-7.50"});
@@ -390,17 +438,20 @@ TEST(CliExplain, DecimalFormats) {
     EXPECT_EQ(r.status, 0) << name << r.err;
     EXPECT_TRUE(r.out.starts_with(R"({"format": "decimal64", "input": "-7.50", "pattern": "B1800000000002EE", )"))
         << r.out;
-    EXPECT_TRUE(r.out.ends_with(R"("error": "0", "quantum": "-2", "canonical": "B1800000000002EE"})" "\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with(R"("error": "0", "quantum": "-2", "canonical": "B1800000000002EE"})"
+                                "\n"))
+        << r.out;
   }
   // Rows of 21 fields; a non-canonical pattern beside its canonical one; a refused line keeps its place.
   const Result rows = RunCli({"explain", "--format", "decimal32"}, "0x6CBFFFFF\nnan123\n1.2.3\n");
   EXPECT_EQ(rows.status, 1);
-  EXPECT_EQ(rows.out,
-            Row({"decimal32", "0x6CBFFFFF", "6CBFFFFF", "6CBFFFFF", "FFFFBF6C", "BF6CFFFF", "FFFF6CBF", "0", "101", "0",
-                 "zero", "-", "0", "0", "80000001", "00000001", "1e0", "-", "-", "0", "32800000"}) +
-                Row({"decimal32", "nan123", "7C00007B", "7C00007B", "7B00007C", "007C7B00", "007B7C00", "0", "-", "-",
-                     "quiet_nan", "123", "nan", "NaN123", "-", "-", "-", "exact", "-", "-", "7C00007B"}) +
-                "not a number or pattern\n");
+  EXPECT_EQ(rows.out, Row({"decimal32", "0x6CBFFFFF", "6CBFFFFF", "6CBFFFFF", "FFFFBF6C", "BF6CFFFF", "FFFF6CBF",
+                           "0",         "101",        "0",        "zero",     "-",        "0",        "0",
+                           "80000001",  "00000001",   "1e0",      "-",        "-",        "0",        "32800000"}) +
+                          Row({"decimal32", "nan123", "7C00007B", "7C00007B",  "7B00007C", "007C7B00", "007B7C00",
+                               "0",         "-",      "-",        "quiet_nan", "123",      "nan",      "NaN123",
+                               "-",         "-",      "-",        "exact",     "-",        "-",        "7C00007B"}) +
+                          "not a number or pattern\n");
   EXPECT_EQ(rows.err, "quorvel-cli: line 3: not a number or pattern: 1.2.3\n");
   // A bare pattern of 32 digits is still binary128; a decimal128 one needs the format.
   EXPECT_TRUE(RunCli({"explain", "0x3FFF0000000000000000000000000000"}).out.starts_with("format\tbinary128\n"));
@@ -464,7 +515,11 @@ TEST(CliExplain, RefusedTexts) {
       {"an overlong form", "\xC0\xAF\xE0\x80\x80", "\\xC0\\xAF\\xE0\\x80\\x80"},
       {"a UTF-16 surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
-      {"truncated before a digit", "\xE2\x82" "1", "\\xE2\\x82" "1"},
+      {"truncated before a digit",
+       "\xE2\x82"
+       "1",
+       "\\xE2\\x82"
+       "1"},
       {"truncated at the end", "1\xF0\x9F\x98", "1\\xF0\\x9F\\x98"},
       {"valid", "\xC3\xA9\xE2\x82\xAC\xED\x9F\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF",
        "\xC3\xA9\xE2\x82\xAC\xED\x9F\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
@@ -494,26 +549,26 @@ TEST(CliExplain, RefusedTexts) {
 }
 
 TEST(CliExplain, WrongCalls) {
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {"explain", "--format", "binary80", "1"},
-           {"explain", "--format", "e20m3", "1"},
-           {"explain", "--format", "e2m254", "1"},
-           {"explain", "--format", "tf32", "--byte-order", "DCBA", "0x1EE66"},
-           {"explain", "--format", "e2m1fn", "--byte-order", "BADC"},
-           {"explain", "--rounding", "nearest", "1"},
-           {"explain", "--rounding"},
-           {"explain", "--saturate=yes", "1"},
-           {"explain", "--all"},
-           {"explain", "--all", "--format", "binary32"},
-           {"explain", "--all", "--format", "e8m9"},
-           {"explain", "--all", "--format", "e4m3", "0x38"},
-           {"explain", "--format"},
-           {"explain", "--byte-order", "ADCB", "1"},
-           {"explain", "--byte-order"},
-           {"explain", "--format", "e8m15", "--byte-order", "BADC", "1"},
-           {"explain", "--format", "e8m15", "--byte-order", "CDAB"},
-           {"explain", "--decimals", "2", "1"},
-           {"explain", "1", "2"}}) {
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{"explain", "--format", "binary80", "1"},
+                                             {"explain", "--format", "e20m3", "1"},
+                                             {"explain", "--format", "e2m254", "1"},
+                                             {"explain", "--format", "tf32", "--byte-order", "DCBA", "0x1EE66"},
+                                             {"explain", "--format", "e2m1fn", "--byte-order", "BADC"},
+                                             {"explain", "--rounding", "nearest", "1"},
+                                             {"explain", "--rounding"},
+                                             {"explain", "--saturate=yes", "1"},
+                                             {"explain", "--all"},
+                                             {"explain", "--all", "--format", "binary32"},
+                                             {"explain", "--all", "--format", "e8m9"},
+                                             {"explain", "--all", "--format", "e4m3", "0x38"},
+                                             {"explain", "--format"},
+                                             {"explain", "--byte-order", "ADCB", "1"},
+                                             {"explain", "--byte-order"},
+                                             {"explain", "--format", "e8m15", "--byte-order", "BADC", "1"},
+                                             {"explain", "--format", "e8m15", "--byte-order", "CDAB"},
+                                             {"explain", "--decimals", "2", "1"},
+                                             {"explain", "1", "2"}}) {
     const Result r = RunCli(wrong, "1\n");
     EXPECT_EQ(r.status, 2) << wrong[1] << " " << wrong.back();
     EXPECT_EQ(r.out, "") << wrong[1] << " " << wrong.back();
@@ -576,7 +631,8 @@ TEST(CliExplain, AllPatternsOfE4M3FnByTheRules) {
       EXPECT_EQ(row[12], negative ? "-nan" : "nan") << hex;
       continue;
     }
-    const double magnitude = exponent == 0 ? std::ldexp(fraction / 8.0, -6) : std::ldexp(1 + fraction / 8.0, int(exponent) - 7);
+    const double magnitude =
+        exponent == 0 ? std::ldexp(fraction / 8.0, -6) : std::ldexp(1 + fraction / 8.0, int(exponent) - 7);
     const double value = negative ? -magnitude : magnitude;
     EXPECT_EQ(row[10], exponent == 0 ? (fraction == 0 ? "zero" : "subnormal") : "normal") << hex;
     EXPECT_EQ(std::strtod(row[12].c_str(), nullptr), value) << hex << " " << row[12];
@@ -626,9 +682,10 @@ TEST(CliExplain, Json) {
   const Result one = RunCli({"explain", "--json", "--format", "binary32", "0.1"});
   EXPECT_EQ(one.status, 0);
   std::string expected = "{";
-  static const char* const kNames[] = {"format", "input", "pattern", "bytes_ABCD", "bytes_DCBA", "bytes_BADC",
-                                       "bytes_CDAB", "sign", "exponent_field", "fraction_field", "class", "payload",
-                                       "exact", "shortest", "next_down", "next_up", "ulp", "rounding", "error"};
+  static const char* const kNames[] = {"format",     "input",      "pattern",  "bytes_ABCD",     "bytes_DCBA",
+                                       "bytes_BADC", "bytes_CDAB", "sign",     "exponent_field", "fraction_field",
+                                       "class",      "payload",    "exact",    "shortest",       "next_down",
+                                       "next_up",    "ulp",        "rounding", "error"};
   for (std::size_t i = 0; i < kTenthSingle.size(); ++i) {
     expected += std::string(i ? ", " : "") + "\"" + kNames[i] + "\": \"" + kTenthSingle[i] + "\"";
   }
@@ -639,7 +696,8 @@ TEST(CliExplain, Json) {
   EXPECT_EQ(rows.status, 1);
   const auto lines = Fields(rows.out);
   ASSERT_EQ(lines.size(), 3u) << rows.out;
-  EXPECT_TRUE(lines[0][0].starts_with("{\"format\": \"e2m1fn\", \"input\": \"\\t1\", \"pattern\": \"2\", ")) << lines[0][0];
+  EXPECT_TRUE(lines[0][0].starts_with("{\"format\": \"e2m1fn\", \"input\": \"\\t1\", \"pattern\": \"2\", "))
+      << lines[0][0];
   EXPECT_EQ(lines[1][0], "{\"input\": \"nan\", \"error\": \"not representable\"}");
   EXPECT_EQ(lines[2][0], "{\"input\": \"\\\"\\\\\\u0001\\uFFFD\xC3\xA9\", \"error\": \"not a number or pattern\"}");
 

@@ -106,8 +106,9 @@ TEST(ConvertWords, SignedAndMachineCode) {
   const struct {
     std::string text, signed_text, unsigned_text;
   } code_cases[] = {
-      {"F2341234", "-231468492", "4063498804"}, {"0x1A", "26", "26"}, {"ffffffff", "-1", "4294967295"},
-      {"-1", "-1", "4294967295"}, {"123456789", "-1", "4294967295"}, {"000000001", "1", "1"},
+      {"F2341234", "-231468492", "4063498804"}, {"0x1A", "26", "26"},
+      {"ffffffff", "-1", "4294967295"},         {"-1", "-1", "4294967295"},
+      {"123456789", "-1", "4294967295"},        {"000000001", "1", "1"},
   };
   for (const auto& c : code_cases) {
     const WordTexts t = ConvertMachineCode(c.text);

@@ -55,9 +55,12 @@ TEST(DigitString, SpecialTexts) {
     std::uint64_t pattern;
     std::string expected;
   } cases[] = {
-      {0x7FF0000000000000, "0.1#INFe1"},   {0xFFF0000000000000, "-0.1#INFe1"},
-      {0xFFF8000000000000, "-0.1#INDe1"},  {0x7FF8000000000000, "0.1#QNANe1"},
-      {0xFFF8000000000001, "-0.1#QNANe1"}, {0x7FF0000000000001, "0.1#QNANe1"},
+      {0x7FF0000000000000, "0.1#INFe1"},
+      {0xFFF0000000000000, "-0.1#INFe1"},
+      {0xFFF8000000000000, "-0.1#INDe1"},
+      {0x7FF8000000000000, "0.1#QNANe1"},
+      {0xFFF8000000000001, "-0.1#QNANe1"},
+      {0x7FF0000000000001, "0.1#QNANe1"},
       // A signalling NaN reads as its quiet twin, which is never the indefinite pattern.
       {0xFFF0000000000000 | 0x0004000000000000, "-0.1#QNANe1"},
   };
@@ -102,11 +105,11 @@ TEST(DigitString, DoubtfulBand) {
     const char* digits;
     int exponent;
   } rows[] = {
-      {0x2B659A2783CE70AB, -8, "1234550136632744", -98},     // 1.2345501366327440499999999999999999592e-99
-      {0x613EDAC8039173C0, -9, "27111767708322121", 161},    // ...214999999999999999995e160
-      {0x34988F6A1B543AD8, -39, "25041072873102316", -54},   // ...164999999999999999979e-55
-      {0x4D73DE005BD620DF, 0, "13076622631878654", 66},      // ...535000000000000000037e65: rounds up
-      {0x0D17C0747BD76FA1, 1, "13588129002659584", -244},    // ...835000000000000000008e-244
+      {0x2B659A2783CE70AB, -8, "1234550136632744", -98},    // 1.2345501366327440499999999999999999592e-99
+      {0x613EDAC8039173C0, -9, "27111767708322121", 161},   // ...214999999999999999995e160
+      {0x34988F6A1B543AD8, -39, "25041072873102316", -54},  // ...164999999999999999979e-55
+      {0x4D73DE005BD620DF, 0, "13076622631878654", 66},     // ...535000000000000000037e65: rounds up
+      {0x0D17C0747BD76FA1, 1, "13588129002659584", -244},   // ...835000000000000000008e-244
   };
   for (const auto& row : rows) {
     for (const double v : {FromPattern(row.pattern), -FromPattern(row.pattern)}) {
@@ -123,8 +126,8 @@ TEST(DigitString, DoubtfulBand) {
 // 17 digits identify every double: they parse back to the same value.
 void ExpectRoundTrip(double v) {
   const DigitString d = DigitStringOf(v);
-  const std::string text = std::string(d.negative ? "-" : "") + "0." + std::string(d.text()) + "e" +
-                           std::to_string(d.exponent);
+  const std::string text =
+      std::string(d.negative ? "-" : "") + "0." + std::string(d.text()) + "e" + std::to_string(d.exponent);
   double back = 0;
   std::from_chars(text.data(), text.data() + text.size(), back);
   ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(v)) << text;

@@ -91,8 +91,19 @@ TEST(ParseHex32Line, UsualShapeAsParseHex32ReadsIt) {
   }
   EXPECT_EQ(ParseHex32Line("C39D1463\n"), 0xC39D1463u);
   EXPECT_EQ(ParseHex32Line("c39d1463\n"), 0xC39D1463u);
-  const std::string others[] = {"C39D1463", "C39D1463\r", "C39D1463 \n", "C39D1463\r\n", "C39D146\n", "C39D14630\n",
-                                "0xC39D1463\n", " C39D1463\n", "+C39D1463\n", "0x1F\n", "", "\n", std::string("C39D1463\0", 9)};
+  const std::string others[] = {"C39D1463",
+                                "C39D1463\r",
+                                "C39D1463 \n",
+                                "C39D1463\r\n",
+                                "C39D146\n",
+                                "C39D14630\n",
+                                "0xC39D1463\n",
+                                " C39D1463\n",
+                                "+C39D1463\n",
+                                "0x1F\n",
+                                "",
+                                "\n",
+                                std::string("C39D1463\0", 9)};
   for (const std::string& line : others) EXPECT_FALSE(ParseHex32Line(line).has_value()) << '"' << line << '"';
 }
 
@@ -112,8 +123,15 @@ TEST(SplitWideHexLine, UsualShapeAsSplitWideHexCutsIt) {
     }
   }
   EXPECT_EQ(SplitWideHexLine("C073A28C5436B8FA\n"), 0xC073A28C5436B8FAu);
-  const std::string others[] = {"C073A28C5436B8FA", "C073A28C5436B8FA\r\n", "C073A28C5436B8F\n", "C073A28C5436B8FA0\n",
-                                "0x73A28C5436B8FA\n", "C39D1463\n", "", "\n", std::string("C073A28C5436B8FA\0", 17)};
+  const std::string others[] = {"C073A28C5436B8FA",
+                                "C073A28C5436B8FA\r\n",
+                                "C073A28C5436B8F\n",
+                                "C073A28C5436B8FA0\n",
+                                "0x73A28C5436B8FA\n",
+                                "C39D1463\n",
+                                "",
+                                "\n",
+                                std::string("C073A28C5436B8FA\0", 17)};
   for (const std::string& line : others) EXPECT_FALSE(SplitWideHexLine(line).has_value()) << '"' << line << '"';
 }
 

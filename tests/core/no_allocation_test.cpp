@@ -34,10 +34,22 @@ namespace {
 TEST(NoAllocation, ParseDecimalOnEveryPath) {
   const std::string zeros(10000, '0');
   const std::vector<std::string> texts = {
-      "-314.15926", "1d2", "1D-2", "2.5d+3", "-0.000d5", "", "abc", "4503599627370497.5", "45035996273704975D-1",
+      "-314.15926",
+      "1d2",
+      "1D-2",
+      "2.5d+3",
+      "-0.000d5",
+      "",
+      "abc",
+      "4503599627370497.5",
+      "45035996273704975D-1",
       "1.000000000000000111022302462515654042363166809082031250000001",
       "1.00000000000000011102230246251565404236316680908203125" + zeros + "1d0",
-      "0." + zeros + "1D10001", "1e" + zeros + "1", "1d-" + std::string(10000, '9'), "1e400", "1d-400",
+      "0." + zeros + "1D10001",
+      "1e" + zeros + "1",
+      "1d-" + std::string(10000, '9'),
+      "1e400",
+      "1d-400",
   };
   double sum = 0;
   const long before = allocations.load();
@@ -47,8 +59,14 @@ TEST(NoAllocation, ParseDecimalOnEveryPath) {
 }
 
 TEST(NoAllocation, Printers) {
-  const double values[] = {-314.15926, 0.0, -0.0, 1e308, 5e-324, std::bit_cast<double>(0x2B659A2783CE70ABull),
-                           std::bit_cast<double>(0x7FF0000000000000ull), std::bit_cast<double>(0xFFF8000000000000ull)};
+  const double values[] = {-314.15926,
+                           0.0,
+                           -0.0,
+                           1e308,
+                           5e-324,
+                           std::bit_cast<double>(0x2B659A2783CE70ABull),
+                           std::bit_cast<double>(0x7FF0000000000000ull),
+                           std::bit_cast<double>(0xFFF8000000000000ull)};
   char text[kMaxNumberText];
   std::size_t written = 0;
   const long before = allocations.load();

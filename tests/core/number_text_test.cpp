@@ -16,14 +16,14 @@
 
 #include "core/bit_patterns.h"
 #include "core/digit_string.h"
-#include "tests/support/reference_printing.h"
 #include "tests/support/bit_casts.h"
+#include "tests/support/reference_printing.h"
 
 namespace quorvel {
 namespace {
 
-using test::Pattern;
 using test::FromPattern;
+using test::Pattern;
 
 // ---------------------------------------------------------------------------------------------------
 // ParseDecimal
@@ -37,28 +37,67 @@ TEST(ParseDecimal, GrammarAndRange) {
   const DecimalCase cases[] = {
       {"-314.15926", 0xC073A28C5436B8FA},
       // No mantissa digit: plus zero, even after '-'.
-      {"", 0}, {"-", 0}, {".", 0}, {"-.", 0}, {"abc", 0}, {"inf", 0}, {"nan", 0}, {"-inf", 0},
-      {"- 1", 0}, {"+", 0}, {"e5", 0}, {"0x1A", 0},
-      {"-0", 0x8000000000000000}, {"-0.000e5", 0x8000000000000000}, {"-.0", 0x8000000000000000},
+      {"", 0},
+      {"-", 0},
+      {".", 0},
+      {"-.", 0},
+      {"abc", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"-inf", 0},
+      {"- 1", 0},
+      {"+", 0},
+      {"e5", 0},
+      {"0x1A", 0},
+      {"-0", 0x8000000000000000},
+      {"-0.000e5", 0x8000000000000000},
+      {"-.0", 0x8000000000000000},
       // White space is the six bytes 09-0D and 20, and only before the number.
-      {"  12abc", Pattern(12)}, {"\t\n\v\f\r 7", Pattern(7)}, {"\x01" "7", 0}, {"7 8", Pattern(7)},
+      {"  12abc", Pattern(12)},
+      {"\t\n\v\f\r 7", Pattern(7)},
+      {"\x01"
+       "7",
+       0},
+      {"7 8", Pattern(7)},
       // Exponents by e, E, d or D; a letter without digits is not part of the number.
-      {"1d2", Pattern(100)}, {"1D-2", Pattern(0.01)}, {"1e2", Pattern(100)}, {"1E+2", Pattern(100)},
-      {"1e", Pattern(1)}, {"1e+", Pattern(1)}, {"1d-", Pattern(1)}, {"1ex", Pattern(1)}, {"2.5dd3", Pattern(2.5)},
+      {"1d2", Pattern(100)},
+      {"1D-2", Pattern(0.01)},
+      {"1e2", Pattern(100)},
+      {"1E+2", Pattern(100)},
+      {"1e", Pattern(1)},
+      {"1e+", Pattern(1)},
+      {"1d-", Pattern(1)},
+      {"1ex", Pattern(1)},
+      {"2.5dd3", Pattern(2.5)},
       // Where the mantissa ends.
-      {".5", Pattern(0.5)}, {"5.", Pattern(5)}, {"+.5e1", Pattern(5)}, {"1+2", Pattern(1)},
-      {"1.5-3", Pattern(1.5)}, {"1.2.3", Pattern(1.2)}, {"1,5", Pattern(1)},
+      {".5", Pattern(0.5)},
+      {"5.", Pattern(5)},
+      {"+.5e1", Pattern(5)},
+      {"1+2", Pattern(1)},
+      {"1.5-3", Pattern(1.5)},
+      {"1.2.3", Pattern(1.2)},
+      {"1,5", Pattern(1)},
       // The program's own special texts read only their leading number.
-      {"1.#INF00000", Pattern(1)}, {"-1.#IND00000", Pattern(-1)}, {"-3f", 0xC008000000000000},
+      {"1.#INF00000", Pattern(1)},
+      {"-1.#IND00000", Pattern(-1)},
+      {"-3f", 0xC008000000000000},
       // The ends of the range.
-      {"1e400", 0x7FF0000000000000}, {"-1e400", 0xFFF0000000000000},
-      {"1e-400", 0}, {"-1e-400", 0x8000000000000000},
-      {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFF}, {"1.7976931348623159e308", 0x7FF0000000000000},
-      {"4.9406564584124654e-324", 0x0000000000000001}, {"2.4703282292062328e-324", 0x0000000000000001},
-      {"2.4703282292062327e-324", 0}, {"1e-310", Pattern(1e-310)},
-      {"0.000000000000000000000000000001e-300", 0}, {"123456789012345678901234567890e-330", Pattern(1.23456789012345678901234567890e-301)},
-      {"1e99999999999999999999", 0x7FF0000000000000}, {"-1d-99999999999999999999", 0x8000000000000000},
-      {"0e99999", 0}, {"1d400", 0x7FF0000000000000},
+      {"1e400", 0x7FF0000000000000},
+      {"-1e400", 0xFFF0000000000000},
+      {"1e-400", 0},
+      {"-1e-400", 0x8000000000000000},
+      {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFF},
+      {"1.7976931348623159e308", 0x7FF0000000000000},
+      {"4.9406564584124654e-324", 0x0000000000000001},
+      {"2.4703282292062328e-324", 0x0000000000000001},
+      {"2.4703282292062327e-324", 0},
+      {"1e-310", Pattern(1e-310)},
+      {"0.000000000000000000000000000001e-300", 0},
+      {"123456789012345678901234567890e-330", Pattern(1.23456789012345678901234567890e-301)},
+      {"1e99999999999999999999", 0x7FF0000000000000},
+      {"-1d-99999999999999999999", 0x8000000000000000},
+      {"0e99999", 0},
+      {"1d400", 0x7FF0000000000000},
       // A mantissa longer than any double needs, rounded correctly: 1 + 2^-53 + a hair is above the tie.
       {"1.00000000000000011102230246251565404236316680908203125", 0x3FF0000000000000},
       {"1.000000000000000111022302462515654042363166809082031250000001", 0x3FF0000000000001},
@@ -192,7 +231,8 @@ TEST(ParseDecimal, LongMantissasAndExponents) {
   };
   for (const auto& c : cases) {
     const TracedDecimal traced = ParseDecimalTraced(c.text);
-    EXPECT_EQ(Pattern(traced.value), Pattern(Strtod(c.text))) << c.text.substr(0, 80) << "... (" << c.text.size() << " bytes)";
+    EXPECT_EQ(Pattern(traced.value), Pattern(Strtod(c.text)))
+        << c.text.substr(0, 80) << "... (" << c.text.size() << " bytes)";
     EXPECT_EQ(traced.path, c.path) << c.text.substr(0, 80) << "... (" << c.text.size() << " bytes)";
   }
 }
@@ -211,9 +251,9 @@ TEST(ParseDecimalProperty, HalfwayPointsAgreeWithStrtod) {
     const std::size_t e = tie.find('e');
     std::size_t last = tie.find_last_not_of('0', e - 1);
     const std::string mantissa = tie.substr(0, last + 1), exponent = tie.substr(e);
-    for (const std::string& t : {mantissa + exponent, mantissa + "1" + exponent, mantissa + "d" + exponent.substr(1),
-                                 mantissa.substr(0, last) + std::string(1, static_cast<char>(tie[last] - 1)) +
-                                     "9999999999" + exponent}) {
+    for (const std::string& t :
+         {mantissa + exponent, mantissa + "1" + exponent, mantissa + "d" + exponent.substr(1),
+          mantissa.substr(0, last) + std::string(1, static_cast<char>(tie[last] - 1)) + "9999999999" + exponent}) {
       const TracedDecimal traced = ParseDecimalTraced(t);
       ASSERT_EQ(Pattern(traced.value), Pattern(Strtod(t))) << t;
       if (traced.path == DecimalPath::kExact) ++exact_path;
@@ -234,24 +274,95 @@ TEST(ParseDecimalLine, SameValueAndPathAsParseDecimal) {
   const std::string zeros(3000, '0');
   const std::string cases[] = {
       // No number: nothing, white space alone (the line feed is white space too), signs, points.
-      "", " ", "\t\v\f\r ", "-", "+", ".", "-.", "- 1", "e5", "abc", "\r", std::string("\0", 1),
+      "",
+      " ",
+      "\t\v\f\r ",
+      "-",
+      "+",
+      ".",
+      "-.",
+      "- 1",
+      "e5",
+      "abc",
+      "\r",
+      std::string("\0", 1),
       // Each part ending at the line feed, at another byte, or at a NUL.
-      "7", "-7", "+7", " \t-7", "7.", ".7", "-.7", "7.5", "7.5x", "7.5.5", "1+2", std::string("1.5\0" "9", 5), "12\r34",
-      "1e", "1e+", "1e-", "1E5", "1d-5", "1D+05", "1e5x", "1e5.5", "7.e3", ".5e-3", "-0", "-0.0e99", "0e99999999999",
+      "7",
+      "-7",
+      "+7",
+      " \t-7",
+      "7.",
+      ".7",
+      "-.7",
+      "7.5",
+      "7.5x",
+      "7.5.5",
+      "1+2",
+      std::string("1.5\0"
+                  "9",
+                  5),
+      "12\r34",
+      "1e",
+      "1e+",
+      "1e-",
+      "1E5",
+      "1d-5",
+      "1D+05",
+      "1e5x",
+      "1e5.5",
+      "7.e3",
+      ".5e-3",
+      "-0",
+      "-0.0e99",
+      "0e99999999999",
       // Runs of every length around a word: the word loop, then the bytes after it.
-      "1234567", "12345678", "123456789", "1234567.1234567", "12345678.12345678", "123456789.123456789",
-      "1.2345678901234567e-308", "-2.2250738585072014e-308", "4.9406564584124654e-324", "1.7976931348623157e308",
-      "1.7976931348623159e308", "1e-400", "1e400", "9007199254740993", "4503599627370497.5", "123456.7e-22",
+      "1234567",
+      "12345678",
+      "123456789",
+      "1234567.1234567",
+      "12345678.12345678",
+      "123456789.123456789",
+      "1.2345678901234567e-308",
+      "-2.2250738585072014e-308",
+      "4.9406564584124654e-324",
+      "1.7976931348623157e308",
+      "1.7976931348623159e308",
+      "1e-400",
+      "1e400",
+      "9007199254740993",
+      "4503599627370497.5",
+      "123456.7e-22",
       // Exponents of eight digits and more, saturating, with and without leading zeros.
-      "1e12345678", "1e-12345678", "1e123456789", "1e00000000000000000000000000001", "1e-" + zeros + "5",
-      "1e999999999999999999999999", "0." + zeros + "1e3010",
+      "1e12345678",
+      "1e-12345678",
+      "1e123456789",
+      "1e00000000000000000000000000001",
+      "1e-" + zeros + "5",
+      "1e999999999999999999999999",
+      "0." + zeros + "1e3010",
       // Mantissas of 19 and 20 digits around 2^64, and leading zeros that keep them short.
-      "18446744073709551615", "18446744073709551616", "1844674407370955161.5", "9999999999999999999",
-      "99999999999999999999", "12345678901234567890123", "000000000000000000001.5", "0.000000000000000000000123",
-      "0.00012345678901234567", "-0.0088824461809869637", zeros + "1." + zeros + "5e-10",
+      "18446744073709551615",
+      "18446744073709551616",
+      "1844674407370955161.5",
+      "9999999999999999999",
+      "99999999999999999999",
+      "12345678901234567890123",
+      "000000000000000000001.5",
+      "0.000000000000000000000123",
+      "0.00012345678901234567",
+      "-0.0088824461809869637",
+      zeros + "1." + zeros + "5e-10",
       // Long mantissas: the long way and the exact conversion.
-      "1.00000000000000011102230246251565404236316680908203125", "1.00000000000000011102230246251565404236316680908203125" +
-      zeros + "1", "2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324",
+      "1.00000000000000011102230246251565404236316680908203125",
+      "1.00000000000000011102230246251565404236316680908203125" + zeros + "1",
+      "2."
+      "4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772"
+      "2858865463328355177969898199387398005390939063150356595155702263922908583924491051844359318028499365361525003193"
+      "7045767824921936562366986365848075700158576926990370631192827955855133292783433840935197801553124659726357957462"
+      "2766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968"
+      "9513405355374585166611342237666786041621596804619144672918403005300575308490487653917113865916462395249126236538"
+      "8187963623937328042389101867234849766823508986338858792562830275599565752445550725518931369083625477918694866799"
+      "4968324049705821028513185451396213837722826145437693412532098591327667236328125e-324",
   };
   for (const std::string& text : cases) {
     const TracedDecimal expected = ParseDecimalTraced(text);
@@ -283,10 +394,27 @@ struct WordCase {
 
 TEST(ParseHex32, DigitsPrefixSignAndSaturation) {
   const WordCase cases[] = {
-      {"C39D1463", 0xC39D1463}, {"c39d1463", 0xC39D1463}, {"0x1f", 0x1F}, {"0X1F", 0x1F}, {" -1", 0xFFFFFFFF},
-      {"123456789", 0xFFFFFFFF}, {"-123456789", 0x00000001}, {"000000001", 1}, {"FFFFFFFF", 0xFFFFFFFF},
-      {"100000000", 0xFFFFFFFF}, {"FFFFFFFFF0", 0xFFFFFFFF}, {"", 0}, {"G1", 0}, {"0x", 0}, {"0xG", 0},
-      {"1G", 1}, {"+7", 7}, {"- 7", 0}, {"-0x10", 0xFFFFFFF0}, {"\r1234\n", 0x1234}, {"0x0x1", 0},
+      {"C39D1463", 0xC39D1463},
+      {"c39d1463", 0xC39D1463},
+      {"0x1f", 0x1F},
+      {"0X1F", 0x1F},
+      {" -1", 0xFFFFFFFF},
+      {"123456789", 0xFFFFFFFF},
+      {"-123456789", 0x00000001},
+      {"000000001", 1},
+      {"FFFFFFFF", 0xFFFFFFFF},
+      {"100000000", 0xFFFFFFFF},
+      {"FFFFFFFFF0", 0xFFFFFFFF},
+      {"", 0},
+      {"G1", 0},
+      {"0x", 0},
+      {"0xG", 0},
+      {"1G", 1},
+      {"+7", 7},
+      {"- 7", 0},
+      {"-0x10", 0xFFFFFFF0},
+      {"\r1234\n", 0x1234},
+      {"0x0x1", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseHex32(c.text), c.word) << '"' << c.text << '"';
 }
@@ -296,25 +424,54 @@ TEST(ParseHex32, DigitsPrefixSignAndSaturation) {
 TEST(ParseHex32, EightDigitsAtOnceStopWhereOneAtATimeWould) {
   using namespace std::string_literals;
   const WordCase cases[] = {
-      {"abcdefAB", 0xABCDEFAB}, {"ABCDEFab", 0xABCDEFAB}, {"09afAF90", 0x09AFAF90}, {"00000000", 0},
-      {"1A2b3C4/", 0x1A2B3C4}, {"1A2b3C4:", 0x1A2B3C4}, {"1A2b3C4@", 0x1A2B3C4}, {"1A2b3C4G", 0x1A2B3C4},
-      {"1A2b3C4`", 0x1A2B3C4}, {"1A2b3C4g", 0x1A2B3C4}, {"1A2b3C4\x80", 0x1A2B3C4}, {"1A2b3C4\xC1", 0x1A2B3C4},
+      {"abcdefAB", 0xABCDEFAB},
+      {"ABCDEFab", 0xABCDEFAB},
+      {"09afAF90", 0x09AFAF90},
+      {"00000000", 0},
+      {"1A2b3C4/", 0x1A2B3C4},
+      {"1A2b3C4:", 0x1A2B3C4},
+      {"1A2b3C4@", 0x1A2B3C4},
+      {"1A2b3C4G", 0x1A2B3C4},
+      {"1A2b3C4`", 0x1A2B3C4},
+      {"1A2b3C4g", 0x1A2B3C4},
+      {"1A2b3C4\x80", 0x1A2B3C4},
+      {"1A2b3C4\xC1", 0x1A2B3C4},
       // Bytes 10-19 and 40-46 are digits and letters with one bit changed.
-      {"1A2b3C4\x10", 0x1A2B3C4}, {"1A2b3C4\x19", 0x1A2B3C4}, {"1A2b3C4\x46", 0x1A2B3C4F},
-      {"\x31\x11\x32\x33\x34\x35\x36\x37", 1}, {"12345\0" "67"s, 0x12345}, {"1234567 8", 0x1234567},
-      {"123456789ABCDEF", 0xFFFFFFFF}, {"0000000012345678", 0x12345678}, {"-00000001", 0xFFFFFFFF},
+      {"1A2b3C4\x10", 0x1A2B3C4},
+      {"1A2b3C4\x19", 0x1A2B3C4},
+      {"1A2b3C4\x46", 0x1A2B3C4F},
+      {"\x31\x11\x32\x33\x34\x35\x36\x37", 1},
+      {"12345\0"
+       "67"s,
+       0x12345},
+      {"1234567 8", 0x1234567},
+      {"123456789ABCDEF", 0xFFFFFFFF},
+      {"0000000012345678", 0x12345678},
+      {"-00000001", 0xFFFFFFFF},
       // Eight digits after blanks, a sign or the prefix are read at once too.
-      {" \t-0x0000000123", 0xFFFFFEDD}, {"+0X89abcdef", 0x89ABCDEF}, {" 89abcdef0", 0xFFFFFFFF},
-      {"0x89abcdeG", 0x89ABCDE}, {"  0000000g", 0},
+      {" \t-0x0000000123", 0xFFFFFEDD},
+      {"+0X89abcdef", 0x89ABCDEF},
+      {" 89abcdef0", 0xFFFFFFFF},
+      {"0x89abcdeG", 0x89ABCDE},
+      {"  0000000g", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseHex32(c.text), c.word) << '"' << c.text << '"';
 }
 
 TEST(ParseDec32, DigitsSignAndSaturation) {
   const WordCase cases[] = {
-      {"-231468492", 0xF2341234}, {"4294967295", 0xFFFFFFFF}, {"4294967296", 0xFFFFFFFF},
-      {"-4294967296", 0x00000001}, {"-2147483649", 0x7FFFFFFF}, {"-2147483648", 0x80000000},
-      {"0x12", 0}, {"+7", 7}, {"12abc", 12}, {"", 0}, {"-0", 0}, {"99999999999999999999", 0xFFFFFFFF},
+      {"-231468492", 0xF2341234},
+      {"4294967295", 0xFFFFFFFF},
+      {"4294967296", 0xFFFFFFFF},
+      {"-4294967296", 0x00000001},
+      {"-2147483649", 0x7FFFFFFF},
+      {"-2147483648", 0x80000000},
+      {"0x12", 0},
+      {"+7", 7},
+      {"12abc", 12},
+      {"", 0},
+      {"-0", 0},
+      {"99999999999999999999", 0xFFFFFFFF},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDec32(c.text), c.word) << '"' << c.text << '"';
 }
@@ -325,8 +482,10 @@ TEST(ParseHex32, AnyByteAtAnyPlace) {
   const auto reference = [](const std::string& text) {
     std::uint64_t value = 0;
     for (const char c : text) {
-      const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      const int digit = (c >= '0' && c <= '9')   ? c - '0'
+                        : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                 : -1;
       if (digit < 0) break;
       value = std::min<std::uint64_t>(value * 16 + static_cast<unsigned>(digit), 0xFFFFFFFF);
     }
@@ -378,8 +537,17 @@ TEST(ParseCount, WrapsWithoutOverflowRule) {
     std::string text;
     Count count;
   } cases[] = {
-      {"9", 9}, {" +12x", 12}, {"-3", -3}, {"9.5", 9}, {"1e3", 1}, {"4294967305", 9},
-      {"2147483648", -2147483647 - 1}, {"", 0}, {"abc", 0}, {"-", 0}, {"\t600", 600},
+      {"9", 9},
+      {" +12x", 12},
+      {"-3", -3},
+      {"9.5", 9},
+      {"1e3", 1},
+      {"4294967305", 9},
+      {"2147483648", -2147483647 - 1},
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {"\t600", 600},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCount(c.text), c.count) << '"' << c.text << '"';
 }
@@ -394,10 +562,10 @@ TEST(RoundDigitString, HalfAwayFromZeroOnTheNextCharacter) {
     std::string expected;
     bool carried;
   } cases[] = {
-      {"125", 2, "13", false},  {"124", 2, "12", false},   {"1", 4, "1000", false},  {"995", 2, "100", true},
-      {"5", 0, "1", true},      {"4", 0, "", false},       {"99", -1, "", false},    {"1#INF", 2, "1$", false},
-      {"1#INF", 3, "1#J", false}, {"1#QNAN", 5, "1#QNB", false}, {"1#INF", 1, "1", false},
-      {"19", 1, "2", false},    {"0", 3, "000", false},
+      {"125", 2, "13", false},    {"124", 2, "12", false},       {"1", 4, "1000", false},  {"995", 2, "100", true},
+      {"5", 0, "1", true},        {"4", 0, "", false},           {"99", -1, "", false},    {"1#INF", 2, "1$", false},
+      {"1#INF", 3, "1#J", false}, {"1#QNAN", 5, "1#QNB", false}, {"1#INF", 1, "1", false}, {"19", 1, "2", false},
+      {"0", 3, "000", false},
   };
   for (const auto& c : cases) {
     char out[32];
@@ -430,9 +598,9 @@ TEST(FormatFixed, SeventeenDigitsThenZeros) {
 
 TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheDigitText) {
   const FixedCase cases[] = {
-      {0.125, 2, "0.13"}, {0.375, 2, "0.38"}, {2.5, 0, "3"},     {0.5, 0, "1"},     {-0.5, 0, "-1"},
-      {99.5, 0, "100"},   {0.005, 2, "0.01"}, {0.0049, 2, "0.00"}, {0.96, 1, "1.0"}, {9.9999999, 2, "10.00"},
-      {-0.001, 2, "-0.00"}, {1e-5, 2, "0.00"}, {0.05, 1, "0.1"},  {-2.5, 0, "-3"},
+      {0.125, 2, "0.13"},   {0.375, 2, "0.38"}, {2.5, 0, "3"},       {0.5, 0, "1"},    {-0.5, 0, "-1"},
+      {99.5, 0, "100"},     {0.005, 2, "0.01"}, {0.0049, 2, "0.00"}, {0.96, 1, "1.0"}, {9.9999999, 2, "10.00"},
+      {-0.001, 2, "-0.00"}, {1e-5, 2, "0.00"},  {0.05, 1, "0.1"},    {-2.5, 0, "-3"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
 }
@@ -458,10 +626,17 @@ TEST(FormatScientific, ThreeExponentDigits) {
     double value;
     std::string text;
   } cases[] = {
-      {-314.15926, "-3.141593E+002"}, {0.0, "0.000000E+000"},      {-0.0, "0.000000E+000"},
-      {9.9999999, "1.000000E+001"},   {-0.000123456789, "-1.234568E-004"}, {1e100, "1.000000E+100"},
-      {FromPattern(1), "4.940656E-324"}, {1e39, "1.000000E+039"}, {1.0, "1.000000E+000"},
-      {1.7976931348623157e308, "1.797693E+308"}, {0.1, "1.000000E-001"},
+      {-314.15926, "-3.141593E+002"},
+      {0.0, "0.000000E+000"},
+      {-0.0, "0.000000E+000"},
+      {9.9999999, "1.000000E+001"},
+      {-0.000123456789, "-1.234568E-004"},
+      {1e100, "1.000000E+100"},
+      {FromPattern(1), "4.940656E-324"},
+      {1e39, "1.000000E+039"},
+      {1.0, "1.000000E+000"},
+      {1.7976931348623157e308, "1.797693E+308"},
+      {0.1, "1.000000E-001"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatScientific(c.value), c.text) << c.value;
 }
@@ -488,9 +663,10 @@ TEST_F(PrintersAgainstReference, RandomValuesAndCounts) {
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t bits = random_();
     // Half everyday magnitudes, half any pattern (infinities and NaNs included).
-    const double value = (i & 1) ? FromPattern(bits)
-                                 : std::ldexp(1.0 + static_cast<double>(bits >> 12) / 4503599627370496.0,
-                                              everyday_exponent(random_)) * ((bits & 1) ? -1 : 1);
+    const double value =
+        (i & 1) ? FromPattern(bits)
+                : std::ldexp(1.0 + static_cast<double>(bits >> 12) / 4503599627370496.0, everyday_exponent(random_)) *
+                      ((bits & 1) ? -1 : 1);
     const auto decimals = static_cast<Count>(random_() % 40);
     Check(value, decimals);
     Check(value, 9);
@@ -501,15 +677,42 @@ TEST_F(PrintersAgainstReference, RandomValuesAndCounts) {
 // Where the second rounding carries, where it lands on the 17th digit and past it, and the ends.
 TEST_F(PrintersAgainstReference, RoundingPlacesAndBounds) {
   const double values[] = {
-      0.5, 0.05, 0.005, 0.125, 0.375, 2.5, 99.5, 9.9999999, 0.96, -0.001, 0.0049, 1e-5, 1.0, -1.0, 0.1,
-      0.0, -0.0, 999999999.9999999, 0.99999999999999989, 1e22, 1e23, 123456789012345678.0, 5e-324,
+      0.5,
+      0.05,
+      0.005,
+      0.125,
+      0.375,
+      2.5,
+      99.5,
+      9.9999999,
+      0.96,
+      -0.001,
+      0.0049,
+      1e-5,
+      1.0,
+      -1.0,
+      0.1,
+      0.0,
+      -0.0,
+      999999999.9999999,
+      0.99999999999999989,
+      1e22,
+      1e23,
+      123456789012345678.0,
+      5e-324,
       FromPattern(0x3D06849B86A12B9B),  // just below 1e-14: the 17 digits carry
       FromPattern(0x2B659A2783CE70AB),  // the one double decided by the exact expansion
-      1.7976931348623157e308, -1.7976931348623157e308, 2.2250738585072014e-308, 4.9406564584124654e-324,
-      FromPattern(0x7FF0000000000000), FromPattern(0xFFF8000000000000), FromPattern(0x7FF0000000000001),
+      1.7976931348623157e308,
+      -1.7976931348623157e308,
+      2.2250738585072014e-308,
+      4.9406564584124654e-324,
+      FromPattern(0x7FF0000000000000),
+      FromPattern(0xFFF8000000000000),
+      FromPattern(0x7FF0000000000001),
   };
-  const Count counts[] = {-5, -1, 0, 1, 2, 3, 6, 9, 15, 16, 17, 20, 31, 32, 33, 60, 98, 99, 114, 115, 116,
-                          163, 164, 300, 322, 323, 324, 340, 511, 512, 513, 600, 2147483647, -2147483647 - 1};
+  const Count counts[] = {
+      -5, -1,  0,   1,   2,   3,   6,   9,   15,  16,  17,  20,  31,  32,  33,  60,         98,
+      99, 114, 115, 116, 163, 164, 300, 322, 323, 324, 340, 511, 512, 513, 600, 2147483647, -2147483647 - 1};
   for (const double v : values) {
     for (const Count n : counts) {
       Check(v, n);

@@ -32,7 +32,8 @@ bool ScientificShapeHolds(const char* text, std::size_t length, bool special) {
   const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
   if (!special) {
     if (!digit(i) || text[i + 1] != '.') return false;
-    for (std::size_t k = i + 2; k < i + 8; ++k) if (!digit(k)) return false;
+    for (std::size_t k = i + 2; k < i + 8; ++k)
+      if (!digit(k)) return false;
   } else if (text[i] != '1' || text[i + 1] != '.' || text[i + 2] != '#') {
     return false;
   }
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
         const std::uint64_t failed = CheckRange(begin, end);
         if (failed != end) {
           std::uint64_t seen = first_failure.load();
-          while (failed < seen && !first_failure.compare_exchange_weak(seen, failed)) {}
+          while (failed < seen && !first_failure.compare_exchange_weak(seen, failed)) {
+          }
         }
       }
     });

@@ -78,13 +78,16 @@ TEST(DecimalFormats, Names) {
     std::string_view name;
     std::optional<DecimalFormat> format;
   } cases[] = {
-      {"decimal32", kDecimal32},        {"bid32", kDecimal32},          {"_Decimal32", kDecimal32},
-      {"decimal64", kDecimal64},        {"BID64", kDecimal64},          {"_decimal64", kDecimal64},
-      {"decimal128", kDecimal128},      {"bid128", kDecimal128},        {"_Decimal128", kDecimal128},
-      {"decimal32dpd", kDecimal32Dpd},  {"dpd32", kDecimal32Dpd},       {"Decimal64DPD", kDecimal64Dpd},
-      {"dpd64", kDecimal64Dpd},         {"decimal128dpd", kDecimal128Dpd}, {"DPD128", kDecimal128Dpd},
-      {"decimal16", std::nullopt},      {"dpd", std::nullopt},          {"decimal64 ", std::nullopt},
-      {"binary64", std::nullopt},       {"", std::nullopt},
+      {"decimal32", kDecimal32},    {"bid32", kDecimal32},
+      {"_Decimal32", kDecimal32},   {"decimal64", kDecimal64},
+      {"BID64", kDecimal64},        {"_decimal64", kDecimal64},
+      {"decimal128", kDecimal128},  {"bid128", kDecimal128},
+      {"_Decimal128", kDecimal128}, {"decimal32dpd", kDecimal32Dpd},
+      {"dpd32", kDecimal32Dpd},     {"Decimal64DPD", kDecimal64Dpd},
+      {"dpd64", kDecimal64Dpd},     {"decimal128dpd", kDecimal128Dpd},
+      {"DPD128", kDecimal128Dpd},   {"decimal16", std::nullopt},
+      {"dpd", std::nullopt},        {"decimal64 ", std::nullopt},
+      {"binary64", std::nullopt},   {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(DecimalFormatNamed(c.name), c.format) << c.name;
   EXPECT_EQ(DecimalFormatName(kDecimal64Dpd), "decimal64dpd");
@@ -250,8 +253,8 @@ TEST(DecimalFormats, PatternsDecodeAsIeeeReadsThem) {
   } cases[] = {
       {kDecimal64Dpd, "A2300000000003D0", "-7.50", Class::kNormal, "A2300000000003D0"},
       {kDecimal64, "B1800000000002EE", "-7.50", Class::kNormal, "B1800000000002EE"},
-      {kDecimal32Dpd, "2250029E", "994", Class::kNormal, "2250029E"},    // decs730
-      {kDecimal32Dpd, "225003BF", "979", Class::kNormal, "225003BF"},    // decs745
+      {kDecimal32Dpd, "2250029E", "994", Class::kNormal, "2250029E"},  // decs730
+      {kDecimal32Dpd, "225003BF", "979", Class::kNormal, "225003BF"},  // decs745
       // DPD's redundant declets read as their digits (decs751); canonical with b9b8 clear.
       {kDecimal32Dpd, "2250016E", "888", Class::kNormal, "2250006E"},
       {kDecimal32Dpd, "225003FF", "999", Class::kNormal, "225000FF"},
@@ -427,11 +430,16 @@ TEST(DecimalFormats, TextsReadAndRefused) {
     std::string_view text;
     std::int64_t quantum;
   } quanta[] = {
-      {"1.50", -2}, {"0E+3", 3}, {"5.", 0}, {"-0.00120e+3", -2}, {".5e-3", -4}, {"120", 0}, {"1e99999999999999999999", 100'000'000'000'000'000},
+      {"1.50", -2},
+      {"0E+3", 3},
+      {"5.", 0},
+      {"-0.00120e+3", -2},
+      {".5e-3", -4},
+      {"120", 0},
+      {"1e99999999999999999999", 100'000'000'000'000'000},
   };
   for (const auto& c : quanta) EXPECT_EQ(In(c.text).decimal.quantum, c.quantum) << c.text;
 }
-
 
 // Explain's values of a decimal format, each from explain's one table: patterns and texts, both
 // encodings, the non-canonical patterns beside their canonical ones, NaNs, the modes at the ends of
@@ -447,52 +455,128 @@ TEST(DecimalFormats, ExplainRows) {
     std::vector<std::string> values;
   } cases[] = {
       // -7.50 in both encodings, from the text and from the pattern.
-      {kDecimal64Dpd, "-7.50", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal64Dpd,
+       "-7.50",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"A2300000000003D0", "396", "750", "normal", "-", "-7.50", "1e-2", "exact", "0", "-2", "A2300000000003D0"}},
-      {kDecimal64, "-7.50", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal64,
+       "-7.50",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"B1800000000002EE", "396", "750", "normal", "-", "-7.50", "1e-2", "exact", "0", "-2", "B1800000000002EE"}},
-      {kDecimal64Dpd, "0xA2300000000003D0", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal64Dpd,
+       "0xA2300000000003D0",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"A2300000000003D0", "396", "750", "normal", "-", "-7.50", "1e-2", "-", "-", "-2", "A2300000000003D0"}},
       // Non-canonical: a BID coefficient over 10^7 - 1 is 0; a redundant DPD declet reads as its digits.
-      {kDecimal32, "0x6CBFFFFF", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "0x6CBFFFFF",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"6CBFFFFF", "101", "0", "zero", "-", "0", "1e0", "-", "-", "0", "32800000"}},
-      {kDecimal32Dpd, "0x2250036E", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32Dpd,
+       "0x2250036E",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"2250036E", "101", "888", "normal", "-", "888", "1e0", "-", "-", "0", "2250006E"}},
       // NaNs keep their payloads; a bit after a NaN's sixth is ignored, and the pattern not canonical.
-      {kDecimal32, "nan123", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "nan123",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"7C00007B", "-", "-", "quiet_nan", "123", "NaN123", "-", "exact", "-", "-", "7C00007B"}},
-      {kDecimal32Dpd, "-snan7", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32Dpd,
+       "-snan7",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"FE000007", "-", "-", "signalling_nan", "7", "-sNaN7", "-", "exact", "-", "-", "FE000007"}},
-      {kDecimal32, "0x7E100000", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "0x7E100000",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"7E100000", "-", "-", "signalling_nan", "0", "sNaN", "-", "-", "-", "-", "7E000000"}},
-      {kDecimal32, "snan1234567", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "snan1234567",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"7C000000", "-", "-", "quiet_nan", "0", "NaN", "-", "invalid", "-", "-", "7C000000"}},
       // Clamped: the coefficient padded to the greatest exponent.
-      {kDecimal32, "1E+96", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "1E+96",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"5F8F4240", "191", "1000000", "normal", "-", "1.000000E+96", "1e90", "clamped", "0", "90", "5F8F4240"}},
-      {kDecimal32, "1.23456789", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "1.23456789",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"2F92D688", "95", "1234568", "normal", "-", "1.234568", "1e-6", "rounded", "1.1e-7", "-6", "2F92D688"}},
       // Overflow and underflow in the modes, and saturation.
-      {kDecimal32, "1E+97", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "1E+97",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"78000000", "-", "-", "infinity", "-", "Infinity", "-", "overflow", "-", "-", "78000000"}},
-      {kDecimal32, "1e200", kTowardZero, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "1e200",
+       kTowardZero,
+       false,
+       ByteOrder::kABCD,
        {"77F8967F", "191", "9999999", "normal", "-", "9.999999E+96", "1e90", "overflow", "-", "90", "77F8967F"}},
-      {kDecimal32, "-1e200", kUp, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "-1e200",
+       kUp,
+       false,
+       ByteOrder::kABCD,
        {"F7F8967F", "191", "9999999", "normal", "-", "-9.999999E+96", "1e90", "overflow", "-", "90", "F7F8967F"}},
-      {kDecimal32, "-inf", kNearestEven, true, ByteOrder::kABCD,
+      {kDecimal32,
+       "-inf",
+       kNearestEven,
+       true,
+       ByteOrder::kABCD,
        {"F7F8967F", "191", "9999999", "normal", "-", "-9.999999E+96", "1e90", "overflow", "-", "90", "F7F8967F"}},
-      {kDecimal32, "1e-200", kNearestEven, false, ByteOrder::kABCD,
+      {kDecimal32,
+       "1e-200",
+       kNearestEven,
+       false,
+       ByteOrder::kABCD,
        {"00000000", "0", "0", "zero", "-", "0E-101", "1e-101", "underflow", "-1e-200", "-101", "00000000"}},
-      {kDecimal64, "-1e-399", kDown, false, ByteOrder::kABCD,
+      {kDecimal64,
+       "-1e-399",
+       kDown,
+       false,
+       ByteOrder::kABCD,
        {"8000000000000001", "0", "1", "subnormal", "-", "-1E-398", "1e-398", "underflow", "-9e-399", "-398",
         "8000000000000001"}},
       // Byte orders read the pattern as for the binary formats of the width.
-      {kDecimal32, "0x8F5F4042", kNearestEven, false, ByteOrder::kBADC,
+      {kDecimal32,
+       "0x8F5F4042",
+       kNearestEven,
+       false,
+       ByteOrder::kBADC,
        {"5F8F4240", "191", "1000000", "normal", "-", "1.000000E+96", "1e90", "-", "-", "90", "5F8F4240"}},
-      {kDecimal64Dpd, "0xD0030000000030A2", kNearestEven, false, ByteOrder::kDCBA,
+      {kDecimal64Dpd,
+       "0xD0030000000030A2",
+       kNearestEven,
+       false,
+       ByteOrder::kDCBA,
        {"A2300000000003D0", "396", "750", "normal", "-", "-7.50", "1e-2", "-", "-", "-2", "A2300000000003D0"}},
   };
-  const char* const names[] = {"pattern", "exponent_field", "fraction_field", "class", "payload", "shortest",
+  const char* const names[] = {"pattern", "exponent_field", "fraction_field", "class",   "payload",  "shortest",
                                "ulp",     "rounding",       "error",          "quantum", "canonical"};
   Explanation x;
   for (const auto& c : cases) {
@@ -500,8 +584,8 @@ TEST(DecimalFormats, ExplainRows) {
     ASSERT_FALSE(Explain(c.text, options, x).refused()) << c.text;
     ASSERT_EQ(c.values.size(), std::size(names));
     for (std::size_t i = 0; i < std::size(names); ++i) {
-      EXPECT_EQ(FieldText(*FieldNamed(names[i]), x), c.values[i]) << DecimalFormatName(c.format) << " " << c.text
-                                                                  << " " << names[i];
+      EXPECT_EQ(FieldText(*FieldNamed(names[i]), x), c.values[i])
+          << DecimalFormatName(c.format) << " " << c.text << " " << names[i];
     }
     EXPECT_EQ(FieldText(*FieldNamed("format"), x), DecimalFormatName(c.format));
   }
@@ -522,7 +606,8 @@ TEST(DecimalFormats, ExplainRefusals) {
   };
   Explanation x;
   for (const auto& c : cases) {
-    const Refusal refusal = Explain(c.text, ExplainOptions{std::nullopt, ByteOrder::kABCD, kNearestEven, false, c.format}, x);
+    const Refusal refusal =
+        Explain(c.text, ExplainOptions{std::nullopt, ByteOrder::kABCD, kNearestEven, false, c.format}, x);
     EXPECT_EQ(refusal.kind, Refusal::Kind::kNotANumberOrPattern) << c.text;
     EXPECT_EQ(WhyRefused(refusal, c.text), c.why) << c.text;
   }

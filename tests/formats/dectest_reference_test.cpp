@@ -39,9 +39,9 @@ struct TestFile {
   DecimalFormat format;
 };
 constexpr TestFile kFiles[] = {
-    {"dsEncode", kDecimal32Dpd},    {"ddEncode", kDecimal64Dpd},    {"dqEncode", kDecimal128Dpd},
+    {"dsEncode", kDecimal32Dpd},    {"ddEncode", kDecimal64Dpd},     {"dqEncode", kDecimal128Dpd},
     {"ddCanonical", kDecimal64Dpd}, {"dqCanonical", kDecimal128Dpd}, {"ddNextPlus", kDecimal64Dpd},
-    {"ddNextMinus", kDecimal64Dpd}, {"dqNextPlus", kDecimal128Dpd}, {"dqNextMinus", kDecimal128Dpd},
+    {"ddNextMinus", kDecimal64Dpd}, {"dqNextPlus", kDecimal128Dpd},  {"dqNextMinus", kDecimal128Dpd},
 };
 
 // /usr/lib/python3.X/test/decimaltestdata, the first found; empty where none is.
@@ -163,8 +163,10 @@ class Reader {
     if (name == "rounding") {
       mode_name_ = value;
       const std::map<std::string, RoundingMode> modes = {
-          {"half_even", RoundingMode::kNearestEven}, {"half_up", RoundingMode::kNearestAway},
-          {"down", RoundingMode::kTowardZero},       {"ceiling", RoundingMode::kUp},
+          {"half_even", RoundingMode::kNearestEven},
+          {"half_up", RoundingMode::kNearestAway},
+          {"down", RoundingMode::kTowardZero},
+          {"ceiling", RoundingMode::kUp},
           {"floor", RoundingMode::kDown},
       };
       const auto found = modes.find(value);
@@ -175,7 +177,7 @@ class Reader {
   // The datum of an operand: a pattern (#hex) read, or a text rounded in the file's mode.
   struct Operand {
     DecimalValue value;
-    Pattern pattern = 0;  // as written, or the text's canonical pattern
+    Pattern pattern = 0;               // as written, or the text's canonical pattern
     std::optional<Rounding> rounding;  // of a text
   };
   std::optional<Operand> Read(const std::string& operand) {
@@ -204,8 +206,8 @@ class Reader {
 
   void CheckConditions(const Operand& x) {
     if (x.rounding && *x.rounding != ExpectedRounding()) {
-      Fail("rounding " + std::string(RoundingName(*x.rounding)), "expected " +
-           std::string(RoundingName(ExpectedRounding())));
+      Fail("rounding " + std::string(RoundingName(*x.rounding)),
+           "expected " + std::string(RoundingName(ExpectedRounding())));
     }
     const bool exact = !Has("Inexact");
     const bool subnormal = ClassOf(format(), x.value) == Class::kSubnormal;
@@ -245,8 +247,8 @@ class Reader {
     const bool stays_infinite = x->value.kind == DecimalKind::kInfinity && x->value.negative != up;
     if (nan || stays_infinite) {
       // IEEE gives back the NaN (quiet) or the same infinity: no next value here.
-      const bool ieee_agrees = nan ? result.find("NaN") != std::string::npos
-                                   : result == (up ? "Infinity" : "-Infinity");
+      const bool ieee_agrees =
+          nan ? result.find("NaN") != std::string::npos : result == (up ? "Infinity" : "-Infinity");
       if (next || !ieee_agrees) Fail(next ? ScientificText(*next) : "-", "expected no next value for " + result);
       return;
     }

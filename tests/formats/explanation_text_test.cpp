@@ -18,11 +18,11 @@ Explanation Explained(std::string_view text, std::optional<Format> format) {
 }
 
 TEST(ExplanationText, TheTableInExplainsOrder) {
-  const std::string_view names[] = {"format",     "input",          "pattern",        "bytes_ABCD", "bytes_DCBA",
-                                    "bytes_BADC", "bytes_CDAB",     "sign",           "exponent_field",
-                                    "fraction_field", "class",      "payload",        "exact",      "shortest",
-                                    "next_down",  "next_up",        "ulp",            "rounding",   "error",
-                                    "quantum",    "canonical"};
+  const std::string_view names[] = {"format",     "input",      "pattern",  "bytes_ABCD",     "bytes_DCBA",
+                                    "bytes_BADC", "bytes_CDAB", "sign",     "exponent_field", "fraction_field",
+                                    "class",      "payload",    "exact",    "shortest",       "next_down",
+                                    "next_up",    "ulp",        "rounding", "error",          "quantum",
+                                    "canonical"};
   ASSERT_EQ(std::size(names), kExplanationFields.size());
   std::set<std::string_view> labels;
   for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
@@ -41,9 +41,25 @@ TEST(ExplanationText, TheTableInExplainsOrder) {
 
 TEST(ExplanationText, LinesRowsAndJsonOfOneExplanation) {
   const Explanation x = Explained("0.1", kBinary32);
-  const std::string texts[] = {"binary32", "0.1", "3DCCCCCD", "3DCCCCCD", "CDCCCC3D", "CC3DCDCC", "CCCD3DCC", "0",
-                               "123", "4CCCCD", "normal", "-", "1.00000001490116119384765625e-1", "1e-1", "3DCCCCCC",
-                               "3DCCCCCE", "7.450580596923828125e-9", "rounded", "1.490116119384765625e-9"};
+  const std::string texts[] = {"binary32",
+                               "0.1",
+                               "3DCCCCCD",
+                               "3DCCCCCD",
+                               "CDCCCC3D",
+                               "CC3DCDCC",
+                               "CCCD3DCC",
+                               "0",
+                               "123",
+                               "4CCCCD",
+                               "normal",
+                               "-",
+                               "1.00000001490116119384765625e-1",
+                               "1e-1",
+                               "3DCCCCCC",
+                               "3DCCCCCE",
+                               "7.450580596923828125e-9",
+                               "rounded",
+                               "1.490116119384765625e-9"};
   ASSERT_EQ(std::size(texts), kBinaryExplanationValues);
   std::string lines, row, json = "{";
   for (std::size_t i = 0; i < std::size(texts); ++i) {
@@ -64,13 +80,30 @@ TEST(ExplanationText, LinesRowsAndJsonOfOneExplanation) {
 // A decimal format's explanation has the binary formats' 19 values and then quantum and canonical.
 TEST(ExplanationText, LinesRowsAndJsonOfADecimalFormat) {
   Explanation x;
-  ASSERT_FALSE(Explain("-7.50", ExplainOptions{std::nullopt, ByteOrder::kABCD, RoundingMode::kNearestEven, false,
-                                               kDecimal64Dpd},
+  ASSERT_FALSE(Explain("-7.50",
+                       ExplainOptions{std::nullopt, ByteOrder::kABCD, RoundingMode::kNearestEven, false, kDecimal64Dpd},
                        x)
                    .refused());
-  const std::string texts[] = {"decimal64dpd", "-7.50", "A2300000000003D0", "A2300000000003D0", "D0030000000030A2",
-                               "30A200000000D003", "03D000000000A230", "1", "396", "750", "normal", "-", "-7.5e0",
-                               "-7.50", "BDFE800000000001", "BDFE5F3FCFF3FCFF", "1e-2", "exact", "0", "-2",
+  const std::string texts[] = {"decimal64dpd",
+                               "-7.50",
+                               "A2300000000003D0",
+                               "A2300000000003D0",
+                               "D0030000000030A2",
+                               "30A200000000D003",
+                               "03D000000000A230",
+                               "1",
+                               "396",
+                               "750",
+                               "normal",
+                               "-",
+                               "-7.5e0",
+                               "-7.50",
+                               "BDFE800000000001",
+                               "BDFE5F3FCFF3FCFF",
+                               "1e-2",
+                               "exact",
+                               "0",
+                               "-2",
                                "A2300000000003D0"};
   ASSERT_EQ(std::size(texts), kExplanationFields.size());
   std::string lines, row, json = "{";
@@ -123,7 +156,10 @@ TEST(ExplanationText, RefusalAsJson) {
   } cases[] = {
       {"1.2.3", std::nullopt, R"({"input": "1.2.3", "error": "not a number or pattern"})"},
       {"nan", kE2M1Fn, R"({"input": "nan", "error": "not representable"})"},
-      {"\"\\\x01\xFF\xC3\xA9", kE2M1Fn, R"({"input": "\"\\\u0001\uFFFD)" "\xC3\xA9" R"(", "error": "not a number or pattern"})"},
+      {"\"\\\x01\xFF\xC3\xA9", kE2M1Fn,
+       R"({"input": "\"\\\u0001\uFFFD)"
+       "\xC3\xA9"
+       R"(", "error": "not a number or pattern"})"},
   };
   for (const auto& c : cases) {
     const Refusal refusal = Explain(c.text, ExplainOptions{c.format}, x);
@@ -151,7 +187,9 @@ TEST(ExplanationText, JsonStringsOfAnyBytes) {
       {"\xF0\x90\x80\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", "\"\xF0\x90\x80\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\""},
       // A stray continuation byte, bytes that never lead, overlong forms, surrogates, past U+10FFFF.
       {"\x80", R"("\uFFFD")"},
-      {"a\xFF" "b", R"("a\uFFFDb")"},
+      {"a\xFF"
+       "b",
+       R"("a\uFFFDb")"},
       {"\xC0\xAF", R"("\uFFFD\uFFFD")"},
       {"\xE0\x9F\xBF", R"("\uFFFD\uFFFD\uFFFD")"},
       {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},
@@ -159,7 +197,9 @@ TEST(ExplanationText, JsonStringsOfAnyBytes) {
       {"\xF5\x80", R"("\uFFFD\uFFFD")"},
       // Cut short: at the end, and before a byte that cannot continue it.
       {"\xE2\x82", R"("\uFFFD\uFFFD")"},
-      {"\xF0\x9F\x98" "1", R"("\uFFFD\uFFFD\uFFFD1")"},
+      {"\xF0\x9F\x98"
+       "1",
+       R"("\uFFFD\uFFFD\uFFFD1")"},
   };
   for (const auto& c : cases) {
     std::string json;

@@ -116,7 +116,8 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(error.digits, "1490116119384765625");
   EXPECT_EQ(error.exponent, -9);
 
-  const DecimalRead text_after = ParseStrictDecimal("1.2.3"), no_exponent = ParseStrictDecimal("1e+"), none = ParseStrictDecimal(" -x");
+  const DecimalRead text_after = ParseStrictDecimal("1.2.3"), no_exponent = ParseStrictDecimal("1e+"),
+                    none = ParseStrictDecimal(" -x");
   EXPECT_EQ(text_after.error, DecimalError::kTextAfter);
   EXPECT_EQ(text_after.at, 3u);
   EXPECT_EQ(no_exponent.error, DecimalError::kNoExponentDigits);
@@ -151,7 +152,8 @@ TEST(Formats, HeaderExamplesHold) {
       {"1.2.3", kBinary32, "not a number: a decimal such as -1.5e-3, inf or nan, or a pattern 0xHHHHHHHH"},
       {"nan", kE2M1Fn, "e2m1fn has no NaN"},
   };
-  for (const auto& c : words) EXPECT_EQ(WhyRefused(formats::Explain(c.text, ExplainOptions{c.format}, x), c.text), c.why);
+  for (const auto& c : words)
+    EXPECT_EQ(WhyRefused(formats::Explain(c.text, ExplainOptions{c.format}, x), c.text), c.why);
   EXPECT_EQ(HexDigits(P("3F80"), 6), "003F80");
   EXPECT_EQ(Pattern{0x3F80} << 4, Pattern{0x3F800});
   EXPECT_EQ(Bit(200) - 1, LowMask(200));
@@ -192,46 +194,85 @@ TEST(Formats, Names) {
     std::optional<Format> format;
     std::string_view prints_as;
   } cases[] = {
-      {"binary16", kBinary16, "binary16"},   {"half", kBinary16, "binary16"},
-      {"bfloat16", kBfloat16, "bfloat16"},   {"binary32", kBinary32, "binary32"},
-      {"single", kBinary32, "binary32"},     {"binary64", kBinary64, "binary64"},
-      {"double", kBinary64, "binary64"},     {"x87", kX87, "x87"},
-      {"binary128", kBinary128, "binary128"}, {"quad", kBinary128, "binary128"},
+      {"binary16", kBinary16, "binary16"},
+      {"half", kBinary16, "binary16"},
+      {"bfloat16", kBfloat16, "bfloat16"},
+      {"binary32", kBinary32, "binary32"},
+      {"single", kBinary32, "binary32"},
+      {"binary64", kBinary64, "binary64"},
+      {"double", kBinary64, "binary64"},
+      {"x87", kX87, "x87"},
+      {"binary128", kBinary128, "binary128"},
+      {"quad", kBinary128, "binary128"},
       {"Binary32", kBinary32, "binary32"},
       // eXmY equal to a named format prints the name.
-      {"e5m10", kBinary16, "binary16"},      {"e8m7", kBfloat16, "bfloat16"},
-      {"e8m23", kBinary32, "binary32"},      {"e11m52", kBinary64, "binary64"},
-      {"e15m112", kBinary128, "binary128"},  {"E5M2", Ieee(5, 2), "e5m2"},
-      {"e4m3", Ieee(4, 3), "e4m3"},        {"e2m5", Ieee(2, 5), "e2m5"},
-      {"e8m15", Ieee(8, 15), "e8m15"},     {"e2m125", Ieee(2, 125), "e2m125"},
+      {"e5m10", kBinary16, "binary16"},
+      {"e8m7", kBfloat16, "bfloat16"},
+      {"e8m23", kBinary32, "binary32"},
+      {"e11m52", kBinary64, "binary64"},
+      {"e15m112", kBinary128, "binary128"},
+      {"E5M2", Ieee(5, 2), "e5m2"},
+      {"e4m3", Ieee(4, 3), "e4m3"},
+      {"e2m5", Ieee(2, 5), "e2m5"},
+      {"e8m15", Ieee(8, 15), "e8m15"},
+      {"e2m125", Ieee(2, 125), "e2m125"},
       {"e15m64", Ieee(15, 64), "e15m64"},  // 80 bits with a hidden bit: not x87
       // Any width from 3 to 256 bits and 2-19 exponent bits, whole bytes or not.
-      {"e16m7", Ieee(16, 7), "e16m7"},       {"e7m0", Ieee(7, 0), "e7m0"},
-      {"e5m3", Ieee(5, 3), "e5m3"},          {"e2m0", Ieee(2, 0), "e2m0"},
-      {"e2m1", Ieee(2, 1), "e2m1"},          {"e19m236", kBinary256, "binary256"},
-      {"e8m10", kTf32, "tf32"},              {"e15m113", Ieee(15, 113), "e15m113"},
+      {"e16m7", Ieee(16, 7), "e16m7"},
+      {"e7m0", Ieee(7, 0), "e7m0"},
+      {"e5m3", Ieee(5, 3), "e5m3"},
+      {"e2m0", Ieee(2, 0), "e2m0"},
+      {"e2m1", Ieee(2, 1), "e2m1"},
+      {"e19m236", kBinary256, "binary256"},
+      {"e8m10", kTf32, "tf32"},
+      {"e15m113", Ieee(15, 113), "e15m113"},
       // The formats of ML hardware and their aliases; float8_ also names the IEEE-style three.
-      {"tf32", kTf32, "tf32"},               {"octuple", kBinary256, "binary256"},
-      {"binary160", Ieee(16, 143), "binary160"}, {"binary192", Ieee(17, 174), "binary192"},
-      {"binary224", Ieee(18, 205), "binary224"}, {"binary256", kBinary256, "binary256"},
-      {"e4m3fn", kE4M3Fn, "e4m3fn"},         {"float8_e4m3fn", kE4M3Fn, "e4m3fn"},
-      {"E4M3FNUZ", kE4M3Fnuz, "e4m3fnuz"},   {"float8_e4m3fnuz", kE4M3Fnuz, "e4m3fnuz"},
-      {"e5m2fnuz", kE5M2Fnuz, "e5m2fnuz"},   {"float8_e5m2fnuz", kE5M2Fnuz, "e5m2fnuz"},
-      {"e4m3b11fnuz", kE4M3B11Fnuz, "e4m3b11fnuz"}, {"float8_e4m3b11fnuz", kE4M3B11Fnuz, "e4m3b11fnuz"},
-      {"e8m0fnu", kE8M0Fnu, "e8m0fnu"},      {"Float8_E8M0FNU", kE8M0Fnu, "e8m0fnu"},
-      {"e3m2fn", kE3M2Fn, "e3m2fn"},         {"float6_e3m2fn", kE3M2Fn, "e3m2fn"},
-      {"e2m3fn", kE2M3Fn, "e2m3fn"},         {"float6_e2m3fn", kE2M3Fn, "e2m3fn"},
-      {"e2m1fn", kE2M1Fn, "e2m1fn"},         {"float4_e2m1fn", kE2M1Fn, "e2m1fn"},
-      {"float8_e5m2", Ieee(5, 2), "e5m2"},   {"FLOAT8_E4M3", Ieee(4, 3), "e4m3"},
+      {"tf32", kTf32, "tf32"},
+      {"octuple", kBinary256, "binary256"},
+      {"binary160", Ieee(16, 143), "binary160"},
+      {"binary192", Ieee(17, 174), "binary192"},
+      {"binary224", Ieee(18, 205), "binary224"},
+      {"binary256", kBinary256, "binary256"},
+      {"e4m3fn", kE4M3Fn, "e4m3fn"},
+      {"float8_e4m3fn", kE4M3Fn, "e4m3fn"},
+      {"E4M3FNUZ", kE4M3Fnuz, "e4m3fnuz"},
+      {"float8_e4m3fnuz", kE4M3Fnuz, "e4m3fnuz"},
+      {"e5m2fnuz", kE5M2Fnuz, "e5m2fnuz"},
+      {"float8_e5m2fnuz", kE5M2Fnuz, "e5m2fnuz"},
+      {"e4m3b11fnuz", kE4M3B11Fnuz, "e4m3b11fnuz"},
+      {"float8_e4m3b11fnuz", kE4M3B11Fnuz, "e4m3b11fnuz"},
+      {"e8m0fnu", kE8M0Fnu, "e8m0fnu"},
+      {"Float8_E8M0FNU", kE8M0Fnu, "e8m0fnu"},
+      {"e3m2fn", kE3M2Fn, "e3m2fn"},
+      {"float6_e3m2fn", kE3M2Fn, "e3m2fn"},
+      {"e2m3fn", kE2M3Fn, "e2m3fn"},
+      {"float6_e2m3fn", kE2M3Fn, "e2m3fn"},
+      {"e2m1fn", kE2M1Fn, "e2m1fn"},
+      {"float4_e2m1fn", kE2M1Fn, "e2m1fn"},
+      {"float8_e5m2", Ieee(5, 2), "e5m2"},
+      {"FLOAT8_E4M3", Ieee(4, 3), "e4m3"},
       {"float8_e3m4", Ieee(3, 4), "e3m4"},
       // Refused: exponent bits outside 2-19, widths over 256, leading zeros, other words.
-      {"e1m6", std::nullopt, ""},   {"e20m7", std::nullopt, ""},  {"e19m237", std::nullopt, ""},
-      {"e2m254", std::nullopt, ""}, {"e05m2", std::nullopt, ""},
-      {"e5m02", std::nullopt, ""},  {"e5m", std::nullopt, ""},     {"em2", std::nullopt, ""},
-      {"e5x2", std::nullopt, ""},   {"e-5m2", std::nullopt, ""},   {"binary", std::nullopt, ""},
-      {"", std::nullopt, ""},       {"x86", std::nullopt, ""},     {"e5m2 ", std::nullopt, ""},
-      {"float8_e5m3", std::nullopt, ""}, {"float8_", std::nullopt, ""}, {"float6_e4m3fn", std::nullopt, ""},
-      {"e4m3fnz", std::nullopt, ""}, {"binary80", std::nullopt, ""}, {"binary512", std::nullopt, ""},
+      {"e1m6", std::nullopt, ""},
+      {"e20m7", std::nullopt, ""},
+      {"e19m237", std::nullopt, ""},
+      {"e2m254", std::nullopt, ""},
+      {"e05m2", std::nullopt, ""},
+      {"e5m02", std::nullopt, ""},
+      {"e5m", std::nullopt, ""},
+      {"em2", std::nullopt, ""},
+      {"e5x2", std::nullopt, ""},
+      {"e-5m2", std::nullopt, ""},
+      {"binary", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"x86", std::nullopt, ""},
+      {"e5m2 ", std::nullopt, ""},
+      {"float8_e5m3", std::nullopt, ""},
+      {"float8_", std::nullopt, ""},
+      {"float6_e4m3fn", std::nullopt, ""},
+      {"e4m3fnz", std::nullopt, ""},
+      {"binary80", std::nullopt, ""},
+      {"binary512", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatNamed(c.name), c.format) << c.name;
@@ -245,7 +286,8 @@ TEST(Formats, Names) {
   EXPECT_EQ(FormatOfHexDigits(20), kX87);
   EXPECT_EQ(FormatOfHexDigits(32), kBinary128);
   EXPECT_EQ(FormatOfHexDigits(64), kBinary256);
-  for (std::size_t digits : {0, 2, 5, 6, 10, 12, 24, 30, 34, 40, 48, 56, 65}) EXPECT_EQ(FormatOfHexDigits(digits), std::nullopt) << digits;
+  for (std::size_t digits : {0, 2, 5, 6, 10, 12, 24, 30, 34, 40, 48, 56, 65})
+    EXPECT_EQ(FormatOfHexDigits(digits), std::nullopt) << digits;
 }
 
 // Every class of every named format, with its values. Expected values are from the Python reference.
@@ -268,26 +310,46 @@ TEST(Formats, EveryClassOfEveryNamedFormat) {
       {kBinary16, "7E00", "quiet_nan", "000", "nan", "-", "-", "-"},
       {kBinary16, "FE01", "quiet_nan", "001", "-nan", "-", "-", "-"},
       {kBinary16, "7D55", "signalling_nan", "155", "nan", "-", "-", "-"},
-      {kBfloat16, "0001", "subnormal", "-", "9e-41", "0000", "0002", "9.18354961579912115600575419704879435795832466228193376178712270530013483949005603790283203125e-41"},
+      {kBfloat16, "0001", "subnormal", "-", "9e-41", "0000", "0002",
+       "9.18354961579912115600575419704879435795832466228193376178712270530013483949005603790283203125e-41"},
       {kBfloat16, "7F7F", "normal", "-", "3.39e38", "7F7E", "7F80", "1.329227995784915872903807060280344576e36"},
       {kBfloat16, "FF80", "infinity", "-", "-inf", "-", "FF7F", "-"},
       {kBfloat16, "7FC0", "quiet_nan", "00", "nan", "-", "-", "-"},
       {kBfloat16, "FF81", "signalling_nan", "01", "-nan", "-", "-", "-"},
-      {kBinary32, "80000000", "zero", "-", "-0", "80000001", "00000001", "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45"},
-      {kBinary32, "00000001", "subnormal", "-", "1e-45", "00000000", "00000002", "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45"},
-      {kBinary32, "7F7FFFFF", "normal", "-", "3.4028235e38", "7F7FFFFE", "7F800000", "2.0282409603651670423947251286016e31"},
+      {kBinary32, "80000000", "zero", "-", "-0", "80000001", "00000001",
+       "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-"
+       "45"},
+      {kBinary32, "00000001", "subnormal", "-", "1e-45", "00000000", "00000002",
+       "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-"
+       "45"},
+      {kBinary32, "7F7FFFFF", "normal", "-", "3.4028235e38", "7F7FFFFE", "7F800000",
+       "2.0282409603651670423947251286016e31"},
       {kBinary32, "7F800000", "infinity", "-", "inf", "7F7FFFFF", "-", "-"},
       {kBinary32, "7FC00000", "quiet_nan", "000000", "nan", "-", "-", "-"},
       {kBinary32, "7F800001", "signalling_nan", "000001", "nan", "-", "-", "-"},
-      {kBinary64, "0000000000000001", "subnormal", "-", "5e-324", "0000000000000000", "0000000000000002", "4.940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646954457177309266567103559397963987747960107818781263007131903114045278458171678489821036887186360569987307230500063874091535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035264934720193790268107107491703332226844753335720832431936092382893458368060106011506169809753078342277318329247904982524730776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389733598993664809941164205702637090279242767544565229087538682506419718265533447265625e-324"},
-      {kBinary64, "7FEFFFFFFFFFFFFF", "normal", "-", "1.7976931348623157e308", "7FEFFFFFFFFFFFFE", "7FF0000000000000", "1.9958403095347198116563727130368385660674512604354575415025472424372118918689640657849579654926357010893424468441924952439724379883935936607391717982848314203200056729510856765175377214443629871826533567445439239933308104551208703888888552684480441575071209068757560416423584952303440099278848e292"},
+      {kBinary64, "0000000000000001", "subnormal", "-", "5e-324", "0000000000000000", "0000000000000002",
+       "4."
+       "940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646954"
+       "457177309266567103559397963987747960107818781263007131903114045278458171678489821036887186360569987307230500063"
+       "874091535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914"
+       "924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035264934720"
+       "193790268107107491703332226844753335720832431936092382893458368060106011506169809753078342277318329247904982524"
+       "730776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389"
+       "733598993664809941164205702637090279242767544565229087538682506419718265533447265625e-324"},
+      {kBinary64, "7FEFFFFFFFFFFFFF", "normal", "-", "1.7976931348623157e308", "7FEFFFFFFFFFFFFE", "7FF0000000000000",
+       "1."
+       "995840309534719811656372713036838566067451260435457541502547242437211891868964065784957965492635701089342446844"
+       "192495243972437988393593660739171798284831420320005672951085676517537721444362987182653356744543923993330810455"
+       "1208703888888552684480441575071209068757560416423584952303440099278848e292"},
       {kBinary64, "FFF0000000000000", "infinity", "-", "-inf", "-", "FFEFFFFFFFFFFFFF", "-"},
       {kBinary64, "7FF8000000000000", "quiet_nan", "0000000000000", "nan", "-", "-", "-"},
       {kBinary64, "FFF0000000000001", "signalling_nan", "0000000000001", "-nan", "-", "-", "-"},
       {kX87, "00000000000000000000", "zero", "-", "0", "80000000000000000001", "00000000000000000001", ""},
       {kX87, "00000000000000000001", "subnormal", "-", "4e-4951", "00000000000000000000", "00000000000000000002", ""},
-      {kX87, "00008000000000000000", "pseudo_subnormal", "-", "3.3621031431120935063e-4932", "00007FFFFFFFFFFFFFFF", "00018000000000000001", ""},
-      {kX87, "7FFEFFFFFFFFFFFFFFFF", "normal", "-", "1.189731495357231765e4932", "7FFEFFFFFFFFFFFFFFFE", "7FFF8000000000000000", ""},
+      {kX87, "00008000000000000000", "pseudo_subnormal", "-", "3.3621031431120935063e-4932", "00007FFFFFFFFFFFFFFF",
+       "00018000000000000001", ""},
+      {kX87, "7FFEFFFFFFFFFFFFFFFF", "normal", "-", "1.189731495357231765e4932", "7FFEFFFFFFFFFFFFFFFE",
+       "7FFF8000000000000000", ""},
       {kX87, "7FFF8000000000000000", "infinity", "-", "inf", "7FFEFFFFFFFFFFFFFFFF", "-", "-"},
       {kX87, "FFFFC000000000000000", "quiet_nan", "0000000000000000", "-nan", "-", "-", "-"},
       {kX87, "7FFFC000000000000123", "quiet_nan", "0000000000000123", "nan", "-", "-", "-"},
@@ -296,11 +358,17 @@ TEST(Formats, EveryClassOfEveryNamedFormat) {
       {kX87, "3FFF4000000000000000", "invalid", "-", "-", "-", "-", "-"},
       {kX87, "7FFF0000000000000000", "invalid", "-", "-", "-", "-", "-"},
       {kX87, "FFFF4000000000000000", "invalid", "-", "-", "-", "-", "-"},
-      {kBinary128, "00000000000000000000000000000001", "subnormal", "-", "6e-4966", "00000000000000000000000000000000", "00000000000000000000000000000002", ""},
-      {kBinary128, "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "normal", "-", "1.189731495357231765085759326628007e4932", "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFE", "7FFF0000000000000000000000000000", ""},
-      {kBinary128, "3FFF0000000000000000000000000000", "normal", "-", "1e0", "3FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "3FFF0000000000000000000000000001", "1.925929944387235853055977942584927318538101648215388195239938795566558837890625e-34"},
-      {kBinary128, "7FFF8000000000000000000000000000", "quiet_nan", "0000000000000000000000000000", "nan", "-", "-", "-"},
-      {kBinary128, "FFFF0000000000000000000000000001", "signalling_nan", "0000000000000000000000000001", "-nan", "-", "-", "-"},
+      {kBinary128, "00000000000000000000000000000001", "subnormal", "-", "6e-4966", "00000000000000000000000000000000",
+       "00000000000000000000000000000002", ""},
+      {kBinary128, "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "normal", "-", "1.189731495357231765085759326628007e4932",
+       "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFE", "7FFF0000000000000000000000000000", ""},
+      {kBinary128, "3FFF0000000000000000000000000000", "normal", "-", "1e0", "3FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+       "3FFF0000000000000000000000000001",
+       "1.925929944387235853055977942584927318538101648215388195239938795566558837890625e-34"},
+      {kBinary128, "7FFF8000000000000000000000000000", "quiet_nan", "0000000000000000000000000000", "nan", "-", "-",
+       "-"},
+      {kBinary128, "FFFF0000000000000000000000000001", "signalling_nan", "0000000000000000000000000001", "-nan", "-",
+       "-", "-"},
   };
   for (const auto& c : cases) {
     const std::string text = "0x" + std::string(c.pattern);
@@ -356,12 +424,33 @@ TEST(Formats, RoundsToNearestTiesToEven) {
       {Ieee(5, 2), "61440", "7C", kOverflow},
       {Ieee(5, 2), "57344", "7B", kExact},
       // Bottom: 2^-150 is a tie with zero, to zero; 3 x 2^-150 a tie between 1 and 2 units, to 2.
-      {kBinary32, "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46", "00000000", kUnderflow},
-      {kBinary32, "7.006492321624085354618647916449580656401309709382578858785341419448955413429303007433190941810607910156251e-46", "00000001", kUnderflow},
-      {kBinary32, "2.101947696487225606385594374934874196920392912814773657635602425834686624028790902229957282543182373046875e-45", "00000002", kUnderflow},
+      {kBinary32,
+       "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46",
+       "00000000", kUnderflow},
+      {kBinary32,
+       "7.006492321624085354618647916449580656401309709382578858785341419448955413429303007433190941810607910156251e-"
+       "46",
+       "00000001", kUnderflow},
+      {kBinary32,
+       "2.101947696487225606385594374934874196920392912814773657635602425834686624028790902229957282543182373046875e-"
+       "45",
+       "00000002", kUnderflow},
       // Halfway between the largest subnormal and the smallest normal: to the normal, which is even.
-      {kBinary32, "1.1754942807573642917575380639417850165186290556364540117575880936061776117040498180641419769704201046240665655677691148597017419278039363891096823960728466920502841282479531392823159694671630859375e-38", "00800000", kRounded},
-      {kBinary64, "2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324", "0000000000000000", kUnderflow},
+      {kBinary32,
+       "1."
+       "175494280757364291757538063941785016518629055636454011757588093606177611704049818064141976970420104624066565567"
+       "7691148597017419278039363891096823960728466920502841282479531392823159694671630859375e-38",
+       "00800000", kRounded},
+      {kBinary64,
+       "2."
+       "470328229206232720882843964341106861825299013071623822127928412503377536351043759326499181808179961898982823477"
+       "228588654633283551779698981993873980053909390631503565951557022639229085839244910518443593180284993653615250031"
+       "937045767824921936562366986365848075700158576926990370631192827955855133292783433840935197801553124659726357957"
+       "462276646527282722005637400648549997709659947045402082816622623785739345073633900796776193057750674017632467360"
+       "096895134053553745851666113422376667860416215968046191446729184030053005753084904876539171138659164623952491262"
+       "365388187963623937328042389101867234849766823508986338858792562830275599565752445550725518931369083625477918694"
+       "8667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324",
+       "0000000000000000", kUnderflow},
       {kBinary64, "2.4703282292062328e-324", "0000000000000001", kUnderflow},
       {kBinary64, "5e-324", "0000000000000001", kUnderflow},
       {kBinary64, "9007199254740993", "4340000000000000", kRounded},
@@ -373,8 +462,16 @@ TEST(Formats, RoundsToNearestTiesToEven) {
       {kX87, "1.0000000000000000000542101086242752217003726400434970855712890625", "3FFF8000000000000000", kRounded},
       {kX87, "1.0000000000000000001626303258728256651011179201304912567138671875", "3FFF8000000000000002", kRounded},
       {kX87, "3.6e-4951", "00000000000000000001", kUnderflow},
-      {kBinary128, "1.00000000000000000000000000000000009629649721936179265279889712924636592690508241076940976199693977832794189453125", "3FFF0000000000000000000000000000", kRounded},
-      {kBinary128, "1.000000000000000000000000000000000096296497219361792652798897129246365926905082410769409761996939778327941894531251", "3FFF0000000000000000000000000001", kRounded},
+      {kBinary128,
+       "1."
+       "000000000000000000000000000000000096296497219361792652798897129246365926905082410769409761996939778327941894531"
+       "25",
+       "3FFF0000000000000000000000000000", kRounded},
+      {kBinary128,
+       "1."
+       "000000000000000000000000000000000096296497219361792652798897129246365926905082410769409761996939778327941894531"
+       "251",
+       "3FFF0000000000000000000000000001", kRounded},
       {kBfloat16, "1.00390625", "3F80", kRounded},
       {kBfloat16, "1.01171875", "3F82", kRounded},
       // Signs, zeros and specials.
@@ -401,13 +498,20 @@ TEST(Formats, NeighboursAtTheEnds) {
     Format format;
     std::string_view pattern, next_down, next_up;
   } cases[] = {
-      {kBinary16, "0000", "8001", "0001"}, {kBinary16, "8000", "8001", "0001"},
-      {kBinary16, "0001", "0000", "0002"}, {kBinary16, "8001", "8002", "8000"},
-      {kBinary16, "7BFF", "7BFE", "7C00"}, {kBinary16, "FBFF", "FC00", "FBFE"},
-      {kBinary16, "7C00", "7BFF", "-"},    {kBinary16, "FC00", "-", "FBFF"},
-      {kBinary16, "03FF", "03FE", "0400"}, {kBinary16, "0400", "03FF", "0401"},
-      {kBinary16, "7E00", "-", "-"},       {kBinary16, "FD00", "-", "-"},
-      {Ieee(5, 2), "00", "81", "01"},    {Ieee(5, 2), "7B", "7A", "7C"},
+      {kBinary16, "0000", "8001", "0001"},
+      {kBinary16, "8000", "8001", "0001"},
+      {kBinary16, "0001", "0000", "0002"},
+      {kBinary16, "8001", "8002", "8000"},
+      {kBinary16, "7BFF", "7BFE", "7C00"},
+      {kBinary16, "FBFF", "FC00", "FBFE"},
+      {kBinary16, "7C00", "7BFF", "-"},
+      {kBinary16, "FC00", "-", "FBFF"},
+      {kBinary16, "03FF", "03FE", "0400"},
+      {kBinary16, "0400", "03FF", "0401"},
+      {kBinary16, "7E00", "-", "-"},
+      {kBinary16, "FD00", "-", "-"},
+      {Ieee(5, 2), "00", "81", "01"},
+      {Ieee(5, 2), "7B", "7A", "7C"},
       {Ieee(8, 15), "800000", "800001", "000001"},
       // x87: the integer bit appears when a subnormal steps into the normals; a pseudo-subnormal
       // steps from its value, which is the smallest normal's.
@@ -418,8 +522,10 @@ TEST(Formats, NeighboursAtTheEnds) {
       {kX87, "0001FFFFFFFFFFFFFFFF", "0001FFFFFFFFFFFFFFFE", "00028000000000000000"},
       {kX87, "FFFF8000000000000000", "-", "FFFEFFFFFFFFFFFFFFFF"},
       {kX87, "3FFF0000000000000000", "-", "-"},
-      {kBinary128, "80000000000000000000000000000001", "80000000000000000000000000000002", "80000000000000000000000000000000"},
-      {kBinary128, "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFE", "7FFF0000000000000000000000000000"},
+      {kBinary128, "80000000000000000000000000000001", "80000000000000000000000000000002",
+       "80000000000000000000000000000000"},
+      {kBinary128, "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFE",
+       "7FFF0000000000000000000000000000"},
   };
   for (const auto& c : cases) {
     const Pattern p = P(c.pattern);
@@ -439,11 +545,11 @@ TEST(Formats, ByteOrders) {
       {kX87, "0123456789ABCDEF1234", "3412EFCDAB8967452301", "23016745AB89EFCD3412", "1234CDEF89AB45670123"},
       {kBinary128, "000102030405060708090A0B0C0D0E0F", "0F0E0D0C0B0A09080706050403020100",
        "010003020504070609080B0A0D0C0F0E", "0E0F0C0D0A0B08090607040502030001"},
-      {Ieee(4, 3), "A5", "A5", "A5", "A5"},   // one byte is its own word
+      {Ieee(4, 3), "A5", "A5", "A5", "A5"},         // one byte is its own word
       {Ieee(8, 15), "123456", "563412", "-", "-"},  // three bytes: no 16-bit words
   };
   for (const auto& c : cases) {
-        const Pattern p = P(c.pattern);
+    const Pattern p = P(c.pattern);
     const std::string_view expected[] = {c.pattern, c.dcba, c.badc, c.cdab};
     for (std::size_t i = 0; i < kByteOrders.size(); ++i) {
       const ByteOrder order = kByteOrders[i];
@@ -484,7 +590,7 @@ TEST(Formats, TextsReadAndRefused) {
       {"0x3F800000", std::nullopt, "3F800000", {}},
       {"0X3f80_0000", std::nullopt, "3F800000", {}},
       {"0x_3F_80_00_00_", std::nullopt, "3F800000", {}},
-      {"0x3C00", std::nullopt, "3C00", {}},             // four digits: binary16
+      {"0x3C00", std::nullopt, "3C00", {}},  // four digits: binary16
       {"0x3C00", kBfloat16, "3C00", {}},
       {"0x3FF0000000000000", std::nullopt, "3FF0000000000000", {}},
       {"0x3FFF8000000000000000", std::nullopt, "3FFF8000000000000000", {}},
@@ -492,15 +598,15 @@ TEST(Formats, TextsReadAndRefused) {
       {"0x7C", Ieee(5, 2), "7C", {}},
       {"0x3F8000000", std::nullopt, "", NoPattern(kDigitCount)},  // nine digits
       {"0x3F80000", std::nullopt, "", NoPattern(kDigitCount)},
-      {"0x12", std::nullopt, "", NoPattern(kDigitCount)},         // no named format of one byte
-      {"0x3F800000", kBinary64, "", NoPattern(kDigitCount)},      // too few for the format given
+      {"0x12", std::nullopt, "", NoPattern(kDigitCount)},     // no named format of one byte
+      {"0x3F800000", kBinary64, "", NoPattern(kDigitCount)},  // too few for the format given
       {"0x", std::nullopt, "", NoPattern(kDigitCount)},
       {"0x_", std::nullopt, "", NoPattern(kDigitCount)},
       {" 0x3F800000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 2)},  // blanks belong to decimals only
       {"0x3F800000 ", std::nullopt, "", NoPattern(kNotAHexDigit, 10)},
       {"-0x3F800000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 2)},
       {"0x3G800000", std::nullopt, "", NoPattern(kNotAHexDigit, 3)},
-      {"3F800000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 1)},   // not a decimal either
+      {"3F800000", std::nullopt, "", NoDecimal(DecimalError::kTextAfter, 1)},  // not a decimal either
       {"0x" + std::string(40, '0'), std::nullopt, "", NoPattern(kDigitCount)},
       // Decimals, binary64 without a format.
       {"1", std::nullopt, "3FF0000000000000", {}},
@@ -564,17 +670,27 @@ TEST(Formats, AnySizeOfExponentOrDigits) {
       {kBinary64, "-1e999999999", "FFF0000000000000", "overflow", "-"},
       {kBinary64, "1e-999999999", "0000000000000000", "underflow", "-1e-999999999"},
       {kBinary128, "-2.5e-999999999", "80000000000000000000000000000000", "underflow", "2.5e-999999999"},
-      {kBinary64, "1e-99999999999999999999999999999", "0000000000000000", "underflow", "-1e-99999999999999999999999999999"},
+      {kBinary64, "1e-99999999999999999999999999999", "0000000000000000", "underflow",
+       "-1e-99999999999999999999999999999"},
       {kBinary64, "1.5e99999999999999999999999999999", "7FF0000000000000", "overflow", "-"},
-      {kBinary64, "0.0001e-99999999999999999999999999996", "0000000000000000", "underflow", "-1e-100000000000000000000000000000"},
-      {kBinary64, "1000e-100000000000000000000000000002", "0000000000000000", "underflow", "-1e-99999999999999999999999999999"},
+      {kBinary64, "0.0001e-99999999999999999999999999996", "0000000000000000", "underflow",
+       "-1e-100000000000000000000000000000"},
+      {kBinary64, "1000e-100000000000000000000000000002", "0000000000000000", "underflow",
+       "-1e-99999999999999999999999999999"},
       {kBinary64, "0e999999999999999999999", "0000000000000000", "exact", "0"},
       {kBinary64, "1" + ten_thousand_zeros + "e-10000", "3FF0000000000000", "exact", "0"},
       {kBinary64, "0." + ten_thousand_zeros + "1e10001", "3FF0000000000000", "exact", "0"},
       // A tie broken by a digit 10,000 places later.
-      {kBinary64, "1.00000000000000011102230246251565404236316680908203125", "3FF0000000000000", "rounded", "-1.1102230246251565404236316680908203125e-16"},
-      {kBinary64, "1.00000000000000011102230246251565404236316680908203125" + ten_thousand_zeros + "1", "3FF0000000000001", "rounded", ""},
-      {kBinary128, "1.00000000000000000000000000000000009629649721936179265279889712924636592690508241076940976199693977832794189453125" + ten_thousand_zeros + "1", "3FFF0000000000000000000000000001", "rounded", ""},
+      {kBinary64, "1.00000000000000011102230246251565404236316680908203125", "3FF0000000000000", "rounded",
+       "-1.1102230246251565404236316680908203125e-16"},
+      {kBinary64, "1.00000000000000011102230246251565404236316680908203125" + ten_thousand_zeros + "1",
+       "3FF0000000000001", "rounded", ""},
+      {kBinary128,
+       "1."
+       "000000000000000000000000000000000096296497219361792652798897129246365926905082410769409761996939778327941894531"
+       "25" +
+           ten_thousand_zeros + "1",
+       "3FFF0000000000000000000000000001", "rounded", ""},
   };
   for (const auto& c : cases) {
     const std::optional<Explanation> x = Explain(c.text, c.format, ByteOrder::kABCD);
@@ -632,7 +748,7 @@ TEST(Formats, ErrorIsResultLessText) {
       {kBinary32, "-0.1", "-1.490116119384765625e-9"},
       {kBinary64, "0.1", "5.5511151231257827021181583404541015625e-18"},
       {kBinary16, "1.0001", "-1e-4"},
-      {kBinary16, "1e-8", "-1e-8"},              // to zero: minus the text
+      {kBinary16, "1e-8", "-1e-8"},  // to zero: minus the text
       {kBinary16, "-1e-8", "1e-8"},
       {kBinary16, "4e-8", "1.9604644775390625e-8"},  // up to the smallest subnormal
       {kBinary16, "1.5", "0"},
@@ -669,7 +785,8 @@ TEST(Formats, FormatsWithoutInfinityByTheirRules) {
       {kE4M3B11Fnuz, "7F", "normal", "3e1", "7E", "-"},
       {kE4M3B11Fnuz, "01", "subnormal", "1.220703125e-4", "00", "02"},
       // e8m0fnu: 2^(E-127), no zero, no sign, FF its NaN.
-      {kE8M0Fnu, "00", "normal", "5.8774717541114375398436826861112283890933277838604376075437585313920862972736358642578125e-39", "-", "01"},
+      {kE8M0Fnu, "00", "normal",
+       "5.8774717541114375398436826861112283890933277838604376075437585313920862972736358642578125e-39", "-", "01"},
       {kE8M0Fnu, "7F", "normal", "1e0", "7E", "80"},
       {kE8M0Fnu, "FE", "normal", "1.70141183460469231731687303715884105728e38", "FD", "-"},
       {kE8M0Fnu, "FF", "nan", "nan", "-", "-"},
@@ -686,7 +803,8 @@ TEST(Formats, FormatsWithoutInfinityByTheirRules) {
       {kTf32, "1FC00", "normal", "1e0", "1FBFF", "1FC01"},
       {kTf32, "3FC00", "infinity", "inf", "3FBFF", "-"},
       {Ieee(2, 0), "7", "infinity", "-inf", "-", "6"},
-      {kBinary256, "3FFFF" + std::string(59, '0'), "normal", "1e0", "3FFFE" + std::string(59, 'F'), "3FFFF" + std::string(58, '0') + "1"},
+      {kBinary256, "3FFFF" + std::string(59, '0'), "normal", "1e0", "3FFFE" + std::string(59, 'F'),
+       "3FFFF" + std::string(58, '0') + "1"},
   };
   for (const auto& c : cases) {
     const std::string text = "0x" + std::string(c.pattern);
@@ -754,7 +872,8 @@ TEST(Formats, RoundingModesAndTheEndsOfTheRange) {
       {kBinary32, "-1e-46", M::kDown, false, "80000001", kUnderflow},
       {kBinary32, "1e-99999", M::kTowardZero, false, "00000000", kUnderflow},
       // An exact value is exact in every mode, however many digits it is written with.
-      {kBinary32, "4.8307347773096816212490267616885830648243427276611328125e-22", M::kTowardZero, false, "1C120000", kExact},
+      {kBinary32, "4.8307347773096816212490267616885830648243427276611328125e-22", M::kTowardZero, false, "1C120000",
+       kExact},
       {kBinary32, "4.8307347773096816212490267616885830648243427276611328125e-22", M::kDown, false, "1C120000", kExact},
       // e4m3fn: where IEEE gives infinity, the NaN; a directed mode toward the largest gives it.
       {kE4M3Fn, "500", M::kNearestEven, false, "7F", kOverflow},
@@ -764,7 +883,7 @@ TEST(Formats, RoundingModesAndTheEndsOfTheRange) {
       {kE4M3Fn, "-500", M::kUp, false, "FE", kOverflow},
       {kE4M3Fn, "-500", M::kDown, false, "FF", kOverflow},
       {kE4M3Fn, "500", M::kNearestEven, true, "7E", kOverflow},
-      {kE4M3Fn, "464", M::kNearestEven, false, "7E", kRounded},  // a tie with 480, to 448's even significand
+      {kE4M3Fn, "464", M::kNearestEven, false, "7E", kRounded},   // a tie with 480, to 448's even significand
       {kE4M3Fn, "464", M::kNearestAway, false, "7F", kOverflow},  // the same tie, away to 480: past the range
       {kE4M3Fn, "464", M::kNearestAway, true, "7E", kOverflow},
       {kE4M3Fn, "500", M::kUp, true, "7E", kOverflow},
@@ -868,7 +987,7 @@ TEST(Formats, PatternsOfAnyWidth) {
       {"0x" + std::string(64, 'F'), kBinary256, std::string(64, 'F')},
       {"0x" + std::string(65, '0'), std::nullopt, "", PatternError::kDigitCount},
       {"0x" + std::string(40, '0'), std::nullopt, "", PatternError::kDigitCount},  // no format has 40 digits
-      {"0x" + std::string(40, '0'), Ieee(16, 143), std::string(40, '0')},  // binary160
+      {"0x" + std::string(40, '0'), Ieee(16, 143), std::string(40, '0')},          // binary160
   };
   for (const auto& c : cases) {
     const PatternRead read = ParsePattern(c.text, c.format, ByteOrder::kABCD);

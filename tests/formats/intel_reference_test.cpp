@@ -77,19 +77,25 @@ struct Library {
   bool (*is_canonical)(const Pattern& bid);
 };
 const Library kLibrary32{
-    [](std::string& t, RoundingMode m, unsigned& f) { return Pattern{__bid32_from_string(t.data(), IntelMode(m), &f)}; },
+    [](std::string& t, RoundingMode m, unsigned& f) {
+      return Pattern{__bid32_from_string(t.data(), IntelMode(m), &f)};
+    },
     [](const Pattern& p) { return Pattern{__bid_to_dpd32(static_cast<std::uint32_t>(p.Low64()))}; },
     [](const Pattern& p) { return Pattern{__bid_dpd_to_bid32(static_cast<std::uint32_t>(p.Low64()))}; },
     [](const Pattern& p) { return __bid32_isCanonical(static_cast<std::uint32_t>(p.Low64())) != 0; },
 };
 const Library kLibrary64{
-    [](std::string& t, RoundingMode m, unsigned& f) { return Pattern{__bid64_from_string(t.data(), IntelMode(m), &f)}; },
+    [](std::string& t, RoundingMode m, unsigned& f) {
+      return Pattern{__bid64_from_string(t.data(), IntelMode(m), &f)};
+    },
     [](const Pattern& p) { return Pattern{__bid_to_dpd64(p.Low64())}; },
     [](const Pattern& p) { return Pattern{__bid_dpd_to_bid64(p.Low64())}; },
     [](const Pattern& p) { return __bid64_isCanonical(p.Low64()) != 0; },
 };
 const Library kLibrary128{
-    [](std::string& t, RoundingMode m, unsigned& f) { return FromIntel(__bid128_from_string(t.data(), IntelMode(m), &f)); },
+    [](std::string& t, RoundingMode m, unsigned& f) {
+      return FromIntel(__bid128_from_string(t.data(), IntelMode(m), &f));
+    },
     [](const Pattern& p) { return FromIntel(__bid_to_dpd128(ToIntel(p))); },
     [](const Pattern& p) { return FromIntel(__bid_dpd_to_bid128(ToIntel(p))); },
     [](const Pattern& p) { return __bid128_isCanonical(ToIntel(p)) != 0; },
@@ -119,10 +125,10 @@ std::string RandomText(std::mt19937_64& random, const DecimalFormat& f) {
   const std::int64_t style = below(8);
   for (std::int64_t i = 0; i < n; ++i) {
     char d = static_cast<char>('0' + below(10));
-    if (style == 0) d = '9';                                       // carries
-    if (style == 1 && i >= p) d = i == p ? '5' : '0';              // exact ties
+    if (style == 0) d = '9';                                              // carries
+    if (style == 1 && i >= p) d = i == p ? '5' : '0';                     // exact ties
     if (style == 2 && i >= p) d = i == p ? '5' : i + 1 == n ? '1' : '0';  // a hair above a tie
-    if (style == 3 && i > 0 && below(3) != 0) d = '0';             // trailing and inner zeros
+    if (style == 3 && i > 0 && below(3) != 0) d = '0';                    // trailing and inner zeros
     digits += d;
   }
   if (below(20) == 0) digits.assign(static_cast<std::size_t>(n), '0');  // zeros with any exponent
@@ -190,7 +196,8 @@ Expected IntelExpects(const DecimalFormat& f, const DecimalInput& input, Roundin
     return e;
   }
   const DecimalRounded nearest = Round(f, input, RoundingMode::kNearestEven);
-  if (f.bits != 128 && mode != RoundingMode::kNearestEven && (ours.rounding == Rounding::kUnderflow || nearest.rounding == Rounding::kUnderflow)) {
+  if (f.bits != 128 && mode != RoundingMode::kNearestEven &&
+      (ours.rounding == Rounding::kUnderflow || nearest.rounding == Rounding::kUnderflow)) {
     return Expected{nearest.pattern, FlagsOf(nearest.rounding), Quirk::kTinyRoundsToNearest};
   }
   const std::int64_t written_digits = d.exponent - d.quantum + 1;
@@ -225,8 +232,8 @@ TEST(IntelReference, RandomTextsInEveryFormatAndMode) {
         const bool same = intel == expected.pattern && flags == expected.flags &&
                           Encode(width.dpd, ours.value) == width.library->to_dpd(ours.pattern);
         if (!same && ++failures <= 20) {
-          ADD_FAILURE() << DecimalFormatName(width.bid) << " " << text << " in " << RoundingModeName(mode)
-                        << ": Intel " << Hex(width.bid, intel) << " flags " << flags << ", expected "
+          ADD_FAILURE() << DecimalFormatName(width.bid) << " " << text << " in " << RoundingModeName(mode) << ": Intel "
+                        << Hex(width.bid, intel) << " flags " << flags << ", expected "
                         << Hex(width.bid, expected.pattern) << " flags " << expected.flags << " (quirk "
                         << static_cast<int>(expected.quirk) << "); ours " << ScientificText(ours.value) << ", "
                         << RoundingName(ours.rounding);
@@ -234,11 +241,12 @@ TEST(IntelReference, RandomTextsInEveryFormatAndMode) {
       }
     }
     report += "  " + std::string(DecimalFormatName(width.bid)) + ": " + std::to_string(checked) +
-              " texts in 5 modes, " + std::to_string(failures) + " differ; where a known fault of the library applies " +
-              "(checked as such): " +
-              "tiny results rounded to nearest " + std::to_string(quirks[Quirk::kTinyRoundsToNearest]) +
-              ", dropped zeros bumped " + std::to_string(quirks[Quirk::kDroppedZerosBump]) +
-              ", underflow on a zero " + std::to_string(quirks[Quirk::kZeroUnderflow]) + "\n";
+              " texts in 5 modes, " + std::to_string(failures) +
+              " differ; where a known fault of the library applies " +
+              "(checked as such): " + "tiny results rounded to nearest " +
+              std::to_string(quirks[Quirk::kTinyRoundsToNearest]) + ", dropped zeros bumped " +
+              std::to_string(quirks[Quirk::kDroppedZerosBump]) + ", underflow on a zero " +
+              std::to_string(quirks[Quirk::kZeroUnderflow]) + "\n";
   }
   std::printf("%s", report.c_str());
   RecordProperty("report", report);
@@ -305,7 +313,8 @@ TEST(IntelReference, PatternsOfEveryClass) {
       const DecimalValue value = Decode(width.bid, bid);
       ++classes[static_cast<int>(ClassOf(width.bid, value))];
       auto fail = [&](const std::string& what) {
-        if (++failures <= 20) ADD_FAILURE() << DecimalFormatName(width.bid) << " " << Hex(width.bid, bid) << ": " << what;
+        if (++failures <= 20)
+          ADD_FAILURE() << DecimalFormatName(width.bid) << " " << Hex(width.bid, bid) << ": " << what;
       };
       ++canonical_checked;
       if (IsCanonical(width.bid, bid) != width.library->is_canonical(bid)) {
@@ -342,7 +351,8 @@ TEST(IntelReference, PatternsOfEveryClass) {
               "(the same datum): BID to DPD " + std::to_string(to_dpd_non_canonical) + ", DPD to BID " +
               std::to_string(to_bid_non_canonical) + "; NaNs whose kind the library changes (its fault) " +
               std::to_string(nan_kind_fault) + "; by class";
-    for (int c = 0; c < 6; ++c) report += " " + std::string(ClassName(static_cast<Class>(c))) + " " + std::to_string(classes[c]);
+    for (int c = 0; c < 6; ++c)
+      report += " " + std::string(ClassName(static_cast<Class>(c))) + " " + std::to_string(classes[c]);
     report += "\n";
   }
   std::printf("%s", report.c_str());

@@ -39,8 +39,8 @@ Pattern RandomBits(std::mt19937_64& random, int bits) {
 TEST(Printing, DivisionByTheBaseIsExact) {
   std::mt19937_64 random(19);
   std::vector<std::pair<u64, u64>> inputs = {
-      {0, 0}, {0, kBase - 1}, {0, kBase}, {0, ~u64{0}}, {1, 0}, {kBase - 1, ~u64{0}}, {kBase - 1, 0},
-      {kBase / 2, kBase / 3}, {u64{1} << 63, 0}};
+      {0, 0},         {0, kBase - 1},         {0, kBase},       {0, ~u64{0}}, {1, 0}, {kBase - 1, ~u64{0}},
+      {kBase - 1, 0}, {kBase / 2, kBase / 3}, {u64{1} << 63, 0}};
   // Around multiples of the base, where a wrong correction shows: q x 10^19 + {-1, 0, 1}.
   for (int i = 0; i < 2000; ++i) {
     const u128 q = random() % (kBase - 1) + 1, x = q * kBase;
@@ -60,13 +60,13 @@ TEST(Printing, DivisionByTheBaseIsExact) {
 // (20,000) where powers are squared, and significands of every width up to 256 bits.
 TEST(Printing, ScaledValuesMatchTheBinaryBigInteger) {
   std::mt19937_64 random(2);
-  std::vector<std::int64_t> exponents = {0, 1, -1, 26, 27, 28, -26, -27, -28, 62, 63, 64, 126, -54, -55,
-                                         1023, -1074, -1076, 16383, -16494, -16496, 20'000, -20'000,
-                                         20'001, -20'001, 23'456, -23'456};
+  std::vector<std::int64_t> exponents = {0,     1,      -1,     26,     27,      28,     -26,     -27,    -28,
+                                         62,    63,     64,     126,    -54,     -55,    1023,    -1074,  -1076,
+                                         16383, -16494, -16496, 20'000, -20'000, 20'001, -20'001, 23'456, -23'456};
   for (int i = 0; i < 300; ++i) exponents.push_back(static_cast<std::int64_t>(random() % 4400) - 2200);
   for (const std::int64_t e : exponents) {
-    for (const Pattern m : {Pattern{1}, Pattern{kBase - 1}, Pattern{kBase}, Pattern{~u64{0}},
-                            LowMask(113), LowMask(256), RandomBits(random, 64), RandomBits(random, 256)}) {
+    for (const Pattern m : {Pattern{1}, Pattern{kBase - 1}, Pattern{kBase}, Pattern{~u64{0}}, LowMask(113),
+                            LowMask(256), RandomBits(random, 64), RandomBits(random, 256)}) {
       ASSERT_EQ(DecimalNatural::Scaled(m, e).ToDecimal(), BinaryScaled(m, e)) << "e " << e << " m " << HexDigits(m, 64);
     }
   }
@@ -80,7 +80,8 @@ TEST(Printing, ArithmeticAndDigitsMatchTheBinaryBigInteger) {
     std::string s;
     for (std::size_t i = 0; i < digits; ++i) s += static_cast<char>('0' + random() % 10);
     // Runs of nines and zeros carry and borrow across whole limbs.
-    if (digits > 40 && random() % 2 == 0) std::fill_n(s.begin() + static_cast<std::ptrdiff_t>(digits / 3), 25, random() % 2 ? '9' : '0');
+    if (digits > 40 && random() % 2 == 0)
+      std::fill_n(s.begin() + static_cast<std::ptrdiff_t>(digits / 3), 25, random() % 2 ? '9' : '0');
     return s;
   };
   for (int i = 0; i < 3000; ++i) {
@@ -91,7 +92,8 @@ TEST(Printing, ArithmeticAndDigitsMatchTheBinaryBigInteger) {
     ASSERT_EQ(Compare(da, db), Compare(ba, bb)) << a << " " << b;
     ASSERT_EQ(DecimalNatural(da).Add(db).ToDecimal(), BigNatural(ba).Add(bb).ToDecimal()) << a << " + " << b;
     if (Compare(ba, bb) >= 0) {
-      ASSERT_EQ(DecimalNatural(da).Subtract(db).ToDecimal(), BigNatural(ba).Subtract(bb).ToDecimal()) << a << " - " << b;
+      ASSERT_EQ(DecimalNatural(da).Subtract(db).ToDecimal(), BigNatural(ba).Subtract(bb).ToDecimal())
+          << a << " - " << b;
     }
     const u64 factor = i % 3 == 0 ? ~u64{0} - random() % 3 : random() >> (random() % 64);  // carries past 10^19 too
     ASSERT_EQ(DecimalNatural(da).MultiplySmall(factor).ToDecimal(), BigNatural(ba).MultiplySmall(factor).ToDecimal());
@@ -101,7 +103,8 @@ TEST(Printing, ArithmeticAndDigitsMatchTheBinaryBigInteger) {
     }
     ASSERT_EQ(DecimalNatural(da).Multiply(db).ToDecimal(), product.ToDecimal()) << a << " x " << b;
     const std::int64_t shift = static_cast<std::int64_t>(random() % 60);
-    ASSERT_EQ(DecimalNatural(da).MultiplyByPowerOfTen(shift).ToDecimal(), BigNatural(ba).MultiplyByPowerOfTen(shift).ToDecimal());
+    ASSERT_EQ(DecimalNatural(da).MultiplyByPowerOfTen(shift).ToDecimal(),
+              BigNatural(ba).MultiplyByPowerOfTen(shift).ToDecimal());
 
     // Digits(high, low) and AnyDigitBelow against the text, padded with zeros above.
     const std::string text = ba.ToDecimal();
@@ -109,9 +112,11 @@ TEST(Printing, ArithmeticAndDigitsMatchTheBinaryBigInteger) {
     const std::int64_t high = size + static_cast<std::int64_t>(random() % 25);
     const std::int64_t low = static_cast<std::int64_t>(random() % static_cast<u64>(high + 1));
     const std::string padded = std::string(static_cast<std::size_t>(high - size), '0') + text;
-    ASSERT_EQ(da.Digits(high, low), padded.substr(0, static_cast<std::size_t>(high - low))) << text << " " << high << " " << low;
+    ASSERT_EQ(da.Digits(high, low), padded.substr(0, static_cast<std::size_t>(high - low)))
+        << text << " " << high << " " << low;
     const std::string below = text.substr(static_cast<std::size_t>(std::max<std::int64_t>(0, size - low)));
-    ASSERT_EQ(da.AnyDigitBelow(low), below.find_first_not_of('0') != std::string::npos && text != "0") << text << " " << low;
+    ASSERT_EQ(da.AnyDigitBelow(low), below.find_first_not_of('0') != std::string::npos && text != "0")
+        << text << " " << low;
     const std::size_t last = text.find_last_not_of('0');
     ASSERT_EQ(da.TrailingZeros(), text == "0" ? 0 : static_cast<std::int64_t>(text.size() - 1 - last)) << text;
   }
@@ -158,7 +163,9 @@ void CheckShortest(const Format& f, const Pattern& p) {
   const auto count = static_cast<std::int64_t>(s.digits.size());
   const std::int64_t low = s.exponent - count + 1;
   const std::string sign = s.negative ? "-" : "";
-  auto text = [&](const BigNatural& digits, std::int64_t weight) { return sign + digits.ToDecimal() + "e" + std::to_string(weight); };
+  auto text = [&](const BigNatural& digits, std::int64_t weight) {
+    return sign + digits.ToDecimal() + "e" + std::to_string(weight);
+  };
   const BigNatural value = BigNatural::FromDecimal(s.digits);
   BigNatural up = value, down = value;
   up.Add(BigNatural(1));
@@ -186,8 +193,8 @@ void CheckShortest(const Format& f, const Pattern& p) {
 
 TEST(Printing, ShortestDigitsByTheirDefinition) {
   std::mt19937_64 random(64);
-  const Format formats[] = {kBinary16, kBfloat16, kTf32, kBinary32, kBinary64, kX87, kBinary128, kE4M3Fn,
-                            kE5M2Fnuz, kE2M1Fn, Ieee(5, 2), Ieee(6, 1), Ieee(11, 0)};
+  const Format formats[] = {kBinary16, kBfloat16, kTf32,   kBinary32,  kBinary64,  kX87,       kBinary128,
+                            kE4M3Fn,   kE5M2Fnuz, kE2M1Fn, Ieee(5, 2), Ieee(6, 1), Ieee(11, 0)};
   for (const Format& f : formats) {
     const int trailing = f.trailing_bits();
     std::vector<Pattern> patterns;
@@ -199,7 +206,8 @@ TEST(Printing, ShortestDigitsByTheirDefinition) {
                              largest, largest - 1}) {
       patterns.push_back(q);
     }
-    for (int k = 1; k < (1 << std::min(f.exponent_bits, 7)) - 1; ++k) patterns.push_back(Pattern{static_cast<u64>(k)} << trailing);
+    for (int k = 1; k < (1 << std::min(f.exponent_bits, 7)) - 1; ++k)
+      patterns.push_back(Pattern{static_cast<u64>(k)} << trailing);
     // binary64 values next to powers of ten, where one digit fewer or a digit at the place below wins.
     if (f == kBinary64) {
       for (int k = -300; k <= 300; k += 7) {

@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // With no 0x1A, no line over 1023 bytes and no ';' at a line's start, every input line is read.
   const std::string in(reinterpret_cast<const char*>(data + 1), size - 1);
-  bool plain = in.find('\x1a') == std::string::npos && in.find(";") != 0 && in.find("\n;") == std::string::npos &&
-               refused == 0;
+  bool plain =
+      in.find('\x1a') == std::string::npos && in.find(";") != 0 && in.find("\n;") == std::string::npos && refused == 0;
   std::size_t lines = 0, longest = 0, current = 0;
   for (char c : in) {
     ++current;

@@ -73,8 +73,8 @@ void CheckPattern(const DecimalFormat& f, const Pattern& p) {
   const std::optional<DecimalValue> up = NextUp(f, v);
   if (up && up->kind == DecimalKind::kFinite) {
     const std::optional<DecimalValue> down = NextDown(f, *up);
-    FUZZ_CHECK(down && SameNumber(*down, v),
-               "%s %s: nextDown(nextUp) is %s", Name(f), Hex(f, p).c_str(), down ? ScientificText(*down).c_str() : "-");
+    FUZZ_CHECK(down && SameNumber(*down, v), "%s %s: nextDown(nextUp) is %s", Name(f), Hex(f, p).c_str(),
+               down ? ScientificText(*down).c_str() : "-");
     CheckReadsBack(f, *up);
   }
 }
@@ -116,10 +116,10 @@ void CheckText(const DecimalFormat& f, std::string_view text, RoundingMode mode,
   const bool below = (*error)[0] == '-';  // the result below the text
   const bool toward_zero = below != input->decimal.negative;
   if (!exact) {
-    const bool right = mode == RoundingMode::kUp ? !below
-                       : mode == RoundingMode::kDown ? below
+    const bool right = mode == RoundingMode::kUp           ? !below
+                       : mode == RoundingMode::kDown       ? below
                        : mode == RoundingMode::kTowardZero ? toward_zero
-                                                          : true;
+                                                           : true;
     FUZZ_CHECK(right, "%s '%s' in %s: error %s", Name(f), shown.c_str(), RoundingModeName(mode).data(), error->c_str());
   }
 }

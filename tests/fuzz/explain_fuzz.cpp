@@ -29,11 +29,11 @@ namespace {
 using namespace quorvel::formats;
 
 // The first sixteen keep the places older corpus files chose them by; the seventeenth is "no format".
-constexpr Format kFormats[] = {kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128,
-                               Ieee(5, 2), Ieee(4, 3), Ieee(3, 4), Ieee(2, 5), Ieee(6, 1), Ieee(8, 15),
+constexpr Format kFormats[] = {kBinary16,   kBfloat16,    kBinary32,    kBinary64,   kX87,       kBinary128,
+                               Ieee(5, 2),  Ieee(4, 3),   Ieee(3, 4),   Ieee(2, 5),  Ieee(6, 1), Ieee(8, 15),
                                Ieee(2, 13), Ieee(15, 48), Ieee(2, 125), Ieee(11, 36)};
-constexpr Format kNewerFormats[] = {kE4M3Fn, kE4M3Fnuz, kE5M2Fnuz, kE4M3B11Fnuz, kE8M0Fnu, kE3M2Fn, kE2M3Fn,
-                                    kE2M1Fn, kTf32, kBinary256, Ieee(16, 143), Ieee(7, 0), Ieee(2, 1), Ieee(5, 3)};
+constexpr Format kNewerFormats[] = {kE4M3Fn, kE4M3Fnuz, kE5M2Fnuz,  kE4M3B11Fnuz,  kE8M0Fnu,   kE3M2Fn,    kE2M3Fn,
+                                    kE2M1Fn, kTf32,     kBinary256, Ieee(16, 143), Ieee(7, 0), Ieee(2, 1), Ieee(5, 3)};
 constexpr DecimalFormat kDecimalFormats[] = {kDecimal32,    kDecimal64,    kDecimal128,
                                              kDecimal32Dpd, kDecimal64Dpd, kDecimal128Dpd};
 constexpr std::size_t kCount = std::size(kFormats), kNewerCount = std::size(kNewerFormats);
@@ -64,7 +64,8 @@ void CheckPattern(const Format& f, const Pattern& p) {
     FUZZ_CHECK(Reorder(swapped, f, order) == p, "%s: order %d does not undo itself", Hex(f, p).c_str(),
                static_cast<int>(order));
     const PatternRead read = ParsePattern("0x" + Hex(f, swapped), f, order);
-    FUZZ_CHECK(read && read->pattern == p, "%s: order %d does not read back", Hex(f, p).c_str(), static_cast<int>(order));
+    FUZZ_CHECK(read && read->pattern == p, "%s: order %d does not read back", Hex(f, p).c_str(),
+               static_cast<int>(order));
   }
   const bool has_value = fields.kind != Class::kInvalid && !IsNaN(fields.kind) && fields.kind != Class::kInfinity;
   if (!has_value) return;
@@ -121,8 +122,8 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   // A row keeps its 19 fields whatever blanks the text has around it.
   std::string row;
   AppendExplanationRow(row, x);
-  FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) == kBinaryExplanationValues - 1, "row of '%.*s': %s",
-             int(text.size()), text.data(), row.c_str());
+  FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) == kBinaryExplanationValues - 1,
+             "row of '%.*s': %s", int(text.size()), text.data(), row.c_str());
 
   const DecimalRead d = ParseStrictDecimal(text);
   if (!d || d->kind != Decimal::Kind::kNumber) return;
@@ -199,13 +200,14 @@ void CheckDecimal(const ExplainOptions& options, std::string_view text) {
   as_written.order = ByteOrder::kABCD;
   Explanation again;
   FUZZ_CHECK(!Explain(canonical, as_written, again).refused(), "%s: %s refused", name.c_str(), canonical.c_str());
-  FUZZ_CHECK(again.canonical == x.canonical && DatumValues(again) == DatumValues(x), "%s: %s is another datum than %.*s",
-             name.c_str(), canonical.c_str(), int(text.size()), text.data());
+  FUZZ_CHECK(again.canonical == x.canonical && DatumValues(again) == DatumValues(x),
+             "%s: %s is another datum than %.*s", name.c_str(), canonical.c_str(), int(text.size()), text.data());
   // The shortest text reads back exactly, quantum and all.
   const std::string shortest = FieldText(*FieldNamed("shortest"), x);
   as_written.rounding = RoundingMode::kNearestEven;
   as_written.saturate = false;
-  FUZZ_CHECK(!Explain(shortest, as_written, again).refused(), "%s: shortest %s refused", name.c_str(), shortest.c_str());
+  FUZZ_CHECK(!Explain(shortest, as_written, again).refused(), "%s: shortest %s refused", name.c_str(),
+             shortest.c_str());
   FUZZ_CHECK(again.pattern == x.canonical && again.rounding == Rounding::kExact, "%s: shortest %s reads back as %s",
              name.c_str(), shortest.c_str(), Hex(width, again.pattern).c_str());
 }

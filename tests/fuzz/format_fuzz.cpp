@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fast.text() == exact.text() && fast.exponent == exact.exponent && fast.negative == exact.negative,
                "%a: fast %.*s e%d, exact %.*s e%d", value, int(fast.length), fast.digits, fast.exponent,
                int(exact.length), exact.digits, exact.exponent);
-    const std::string back_text = (fast.negative ? "-0." : "0.") + std::string(fast.text()) + "e" +
-                                  std::to_string(fast.exponent);
+    const std::string back_text =
+        (fast.negative ? "-0." : "0.") + std::string(fast.text()) + "e" + std::to_string(fast.exponent);
     FUZZ_CHECK(quorvel::ParseDecimal(back_text) == value, "%a does not read back from %s", value, back_text.c_str());
   }
   if (value == value) {

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string plain(text);
   for (char& c : plain) {
     if (c == 'd' || c == 'D') c = 'e';
-    const bool in_alphabet = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' ||
-                             c == '-' || c == ' ' || (c >= '\t' && c <= '\r');
+    const bool in_alphabet = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-' ||
+                             c == ' ' || (c >= '\t' && c <= '\r');
     if (!in_alphabet) c = 'z';
   }
   // Past the number strtod and ParseDecimal both stop; before it strtod skips the same white space.

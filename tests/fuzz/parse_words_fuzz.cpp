@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(hex == Saturated(Read(text, 16)), "ParseHex32 gave %08X", hex);
   FUZZ_CHECK(dec == Saturated(Read(text, 10)), "ParseDec32 gave %08X", dec);
   const Reference r = Read(text, 10);
-  FUZZ_CHECK(static_cast<std::uint32_t>(count) == (r.negative ? 0u - r.wrapped : r.wrapped), "ParseCount gave %d", count);
+  FUZZ_CHECK(static_cast<std::uint32_t>(count) == (r.negative ? 0u - r.wrapped : r.wrapped), "ParseCount gave %d",
+             count);
   return 0;
 }

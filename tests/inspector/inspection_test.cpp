@@ -87,7 +87,8 @@ TEST(Inspection, RowsOfExplainsTable) {
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("next_up")), "3DCCCCCE");
   EXPECT_EQ(ShownText(tenth, *formats::FieldNamed("canonical")), "");
   for (const Inspection& none : {Inspect("", In("binary32")), Inspect("0x3F80", In("binary32"))}) {
-    for (const ExplanationField& field : formats::kExplanationFields) EXPECT_EQ(ShownText(none, field), "") << field.name;
+    for (const ExplanationField& field : formats::kExplanationFields)
+      EXPECT_EQ(ShownText(none, field), "") << field.name;
   }
 }
 
@@ -117,10 +118,8 @@ TEST(Inspection, BitLayouts) {
     const char* format;
     BitLayout layout;
   } cases[] = {
-      {"binary32", {32, 31, 23, 8, 23, -1}},
-      {"x87", {80, 79, 64, 15, 64, 63}},
-      {"e8m0fnu", {8, -1, 0, 8, 0, -1}},
-      {"e2m1fn", {4, 3, 1, 2, 1, -1}},
+      {"binary32", {32, 31, 23, 8, 23, -1}},       {"x87", {80, 79, 64, 15, 64, 63}},
+      {"e8m0fnu", {8, -1, 0, 8, 0, -1}},           {"e2m1fn", {4, 3, 1, 2, 1, -1}},
       {"binary256", {256, 255, 236, 19, 236, -1}},
   };
   for (const auto& c : cases) {
@@ -150,7 +149,7 @@ TEST(Inspection, FlipsAndNeighboursWriteThePatternInTheChosenOrder) {
   EXPECT_EQ(PatternInput(FlipBit(one.pattern, 31), dcba), "0x000080BF");
   EXPECT_EQ(PatternInput(*Neighbour(one, dcba, true), dcba), "0x0100803F");
   EXPECT_EQ(PatternInput(FlipBit(0, 255), In("binary256")), "0x8" + std::string(63, '0'));
-  EXPECT_FALSE(Neighbour(Inspect("0x7E", In("e4m3fn")), In("e4m3fn"), true));  // no infinity past 448
+  EXPECT_FALSE(Neighbour(Inspect("0x7E", In("e4m3fn")), In("e4m3fn"), true));        // no infinity past 448
   EXPECT_FALSE(Neighbour(Inspect("0x3F80", In("binary32")), In("binary32"), true));  // refused
 }
 
@@ -171,7 +170,8 @@ TEST(Inspection, FormatChangeKeepsTheValueWhereItCan) {
       {"0x7FC00000", In("binary32"), In("e2m1fn"), "nan"},
       // Underflow and overflow in the new format are no pattern of the value either.
       {"0x00000001", In("binary32"), In("binary16"),
-       "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45"},
+       "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-"
+       "45"},
       {"0x7F7FFFFF", In("binary32"), In("binary16"), "3.4028234663852885981170418348451692544e38"},
       // Nothing to keep: a refused text, an x87 pattern that is no value.
       {"0x3F80", In("binary32"), In("binary16"), "0x3F80"},
@@ -182,7 +182,6 @@ TEST(Inspection, FormatChangeKeepsTheValueWhereItCan) {
         << c.text << " into " << inspector::FormatName(c.after.format);
   }
 }
-
 
 // The decimal formats: chosen by any name, their bits by field and declet, their rows with the
 // canonical pattern beside a non-canonical one, and their neighbours.

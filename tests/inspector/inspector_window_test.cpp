@@ -63,7 +63,9 @@ class InspectorWindowTest : public testing::Test {
     QTest::keyClick(Input(), Qt::Key_Delete);
     QTest::keyClicks(Input(), text);
   }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(QApplication::focusWidget(), key, modifiers); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
   // After a resize: the bits wrap for the new width, then the window's least size follows them.
   static void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -249,7 +251,8 @@ TEST_F(InspectorWindowTest, FormatChangeKeepsTheValueWhereItCan) {
 TEST_F(InspectorWindowTest, X87MarksItsIntegerBit) {
   ChooseFormat("x87");
   EXPECT_EQ(Bits()->fieldOf(63), BitRow::Field::kIntegerBit);
-  EXPECT_NE(Bits()->button(63)->palette().color(QPalette::Button), Bits()->button(62)->palette().color(QPalette::Button));
+  EXPECT_NE(Bits()->button(63)->palette().color(QPalette::Button),
+            Bits()->button(62)->palette().color(QPalette::Button));
   EXPECT_EQ(Bits()->button(63)->accessibleName(), "Bit 63, integer bit");
 }
 
@@ -265,12 +268,16 @@ void ShowBitRow(BitRow& row, int width) {
 // keep every button inside the row.
 void ExpectLinesOf(const BitRow& row, int length) {
   const auto top = [&](int position) { return row.button(position)->mapTo(&row, QPoint(0, 0)).y(); };
-  const auto right = [&](int position) { return row.button(position)->mapTo(&row, QPoint(row.button(position)->width(), 0)).x(); };
+  const auto right = [&](int position) {
+    return row.button(position)->mapTo(&row, QPoint(row.button(position)->width(), 0)).x();
+  };
   for (int position = 0; position < row.bitCount(); ++position) {
     const QToolButton* bit = row.button(position);
-    EXPECT_TRUE(row.rect().contains(QRect(bit->mapTo(&row, QPoint(0, 0)), bit->size()))) << "bit " << position << " cut off";
+    EXPECT_TRUE(row.rect().contains(QRect(bit->mapTo(&row, QPoint(0, 0)), bit->size())))
+        << "bit " << position << " cut off";
     if (position + 1 < row.bitCount()) {
-      EXPECT_EQ(top(position) == top(position + 1), (position + 1) % length != 0) << "bits " << position << " and " << position + 1;
+      EXPECT_EQ(top(position) == top(position + 1), (position + 1) % length != 0)
+          << "bits " << position << " and " << position + 1;
     }
     if (position % length == 0) {
       EXPECT_EQ(right(position), right(0)) << "the line of bit " << position;
@@ -302,7 +309,8 @@ TEST(BitRowTest, LinesHoldTheMostBitsThatFitAndBreakBetweenBytes) {
     ShowBitRow(row, row.minimumSizeHint().width());
     ExpectLinesOf(row, BitRow::kShortestLine);
     for (const QLabel* label : row.findChildren<QLabel*>()) {
-      EXPECT_TRUE(row.rect().contains(QRect(label->mapTo(&row, QPoint(0, 0)), label->size()))) << label->text().toStdString();
+      EXPECT_TRUE(row.rect().contains(QRect(label->mapTo(&row, QPoint(0, 0)), label->size())))
+          << label->text().toStdString();
     }
   }
 }
@@ -315,7 +323,8 @@ TEST_F(InspectorWindowTest, FitsSmallScreensWithEveryControlInside) {
     Settle();
     for (QWidget* w : window_.findChildren<QWidget*>()) {
       if (!w->isVisibleTo(&window_) || w == values) continue;
-      const std::string name = (w->accessibleName().isEmpty() ? w->metaObject()->className() : w->accessibleName()).toStdString();
+      const std::string name =
+          (w->accessibleName().isEmpty() ? w->metaObject()->className() : w->accessibleName()).toStdString();
       // A control's own parts (a combo box's line, a line's buttons) are its to size.
       const bool part = qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QLineEdit*>(w->parentWidget());
       const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
@@ -325,7 +334,8 @@ TEST_F(InspectorWindowTest, FitsSmallScreensWithEveryControlInside) {
         const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
         EXPECT_TRUE(r.left() >= 0 && r.right() < viewport->width()) << name << " sticks out sideways";
       } else {
-        EXPECT_TRUE(window_.rect().contains(QRect(w->mapTo(&window_, QPoint(0, 0)), w->size()))) << name << " is cut off";
+        EXPECT_TRUE(window_.rect().contains(QRect(w->mapTo(&window_, QPoint(0, 0)), w->size())))
+            << name << " is cut off";
       }
     }
   };
@@ -338,7 +348,8 @@ TEST_F(InspectorWindowTest, FitsSmallScreensWithEveryControlInside) {
     ChooseFormat(format);
     Type(text);
     for (const QSize screen : {QSize(800, 600), QSize(960, 1080)}) {
-      SCOPED_TRACE(QStringLiteral("%1 %2 on %3x%4").arg(format, text).arg(screen.width()).arg(screen.height()).toStdString());
+      SCOPED_TRACE(
+          QStringLiteral("%1 %2 on %3x%4").arg(format, text).arg(screen.width()).arg(screen.height()).toStdString());
       const QSize size = window_.sizeWithin(screen);
       // From the smallest size, wider and lower at once: the lines of bits, and so the least height,
       // follow the width a moment later.
@@ -403,7 +414,8 @@ TEST_F(InspectorWindowTest, DecimalFormatsShowTheirFieldsAndDeclets) {
   EXPECT_EQ(Bits()->fieldOf(9), BitRow::Field::kCoefficient);
   EXPECT_EQ(Bits()->fieldOf(10), BitRow::Field::kOddDeclet);
   EXPECT_EQ(Bits()->button(10)->accessibleName(), "Bit 10, declet 1");
-  EXPECT_NE(Bits()->button(10)->palette().color(QPalette::Button), Bits()->button(9)->palette().color(QPalette::Button));
+  EXPECT_NE(Bits()->button(10)->palette().color(QPalette::Button),
+            Bits()->button(9)->palette().color(QPalette::Button));
   // Declets apart: a wider step from bit 10 to bit 9 than from bit 11 to bit 10, on the one line that
   // holds bits 8 to 15 however the bits wrap.
   Settle();

@@ -199,7 +199,8 @@ void CheckDecimal(const Pair& pair, const std::string& text) {
     const std::string_view label = qf::RoundingName(ours.rounding);
     if (ours.pattern.Low64() == bits && label == Label(status)) continue;
     // Overflow to the largest finite value: APFloat says only inexact.
-    if (ours.pattern.Low64() == bits && label == "overflow" && IsLargestFinite(f, bits) && status == APFloat::opInexact) continue;
+    if (ours.pattern.Low64() == bits && label == "overflow" && IsLargestFinite(f, bits) && status == APFloat::opInexact)
+      continue;
     // An exact value read as inexact by APFloat under a directed mode.
     if (label == "exact" && (status & APFloat::opInexact) && qf::ExactText(f, ours.pattern) &&
         qf::ErrorText(f, ours.pattern, *d) == "0") {

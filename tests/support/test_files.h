@@ -24,9 +24,8 @@ class TempDir {
   TempDir() {
     static std::atomic<unsigned> serial{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = fs::temp_directory_path() /
-            ("quorvel-batch-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
-             std::to_string(serial++));
+    path_ = fs::temp_directory_path() / ("quorvel-batch-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) +
+                                         "-" + std::to_string(serial++));
     fs::create_directories(path_);
   }
   ~TempDir() {

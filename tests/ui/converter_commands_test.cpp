@@ -29,9 +29,9 @@ namespace {
 
 using quorvel::test::EditOf;
 using quorvel::test::FakeServices;
+using quorvel::test::kTextFields;
 using quorvel::test::RunModal;
 using quorvel::test::TextField;
-using quorvel::test::kTextFields;
 
 // Control ID -> text.
 using Texts = std::map<int, std::string>;
@@ -156,44 +156,52 @@ TEST(ConverterSingleValueCommands, ValueEdgeCases) {
       {"to hex, no number",
        IDC_BTN_TO_HEX,
        {{IDC_EDIT_FLOAT, "abc"}},
-       {{IDC_EDIT_DOUBLE_HEX, "0000000000000000"}, {IDC_EDIT_SINGLE_HEX, "00000000"},
+       {{IDC_EDIT_DOUBLE_HEX, "0000000000000000"},
+        {IDC_EDIT_SINGLE_HEX, "00000000"},
         {IDC_EDIT_SCIENTIFIC, "0.000000E+000"}}},
       {"to hex, empty",
        IDC_BTN_TO_HEX,
        {{IDC_EDIT_FLOAT, ""}},
-       {{IDC_EDIT_DOUBLE_HEX, "0000000000000000"}, {IDC_EDIT_SINGLE_HEX, "00000000"},
+       {{IDC_EDIT_DOUBLE_HEX, "0000000000000000"},
+        {IDC_EDIT_SINGLE_HEX, "00000000"},
         {IDC_EDIT_SCIENTIFIC, "0.000000E+000"}}},
       // The scientific text is the double's, not that of the single (infinity).
       {"to hex, 1e39",
        IDC_BTN_TO_HEX,
        {{IDC_EDIT_FLOAT, "1e39"}},
-       {{IDC_EDIT_DOUBLE_HEX, "48078287F49C4A1D"}, {IDC_EDIT_SINGLE_HEX, "7F800000"},
+       {{IDC_EDIT_DOUBLE_HEX, "48078287F49C4A1D"},
+        {IDC_EDIT_SINGLE_HEX, "7F800000"},
         {IDC_EDIT_SCIENTIFIC, "1.000000E+039"}}},
       {"to hex, minus zero",
        IDC_BTN_TO_HEX,
        {{IDC_EDIT_FLOAT, "-0"}},
-       {{IDC_EDIT_DOUBLE_HEX, "8000000000000000"}, {IDC_EDIT_SINGLE_HEX, "80000000"},
+       {{IDC_EDIT_DOUBLE_HEX, "8000000000000000"},
+        {IDC_EDIT_SINGLE_HEX, "80000000"},
         {IDC_EDIT_SCIENTIFIC, "0.000000E+000"}}},
       {"to hex, 0.1",
        IDC_BTN_TO_HEX,
        {{IDC_EDIT_FLOAT, "0.1"}},
-       {{IDC_EDIT_DOUBLE_HEX, "3FB999999999999A"}, {IDC_EDIT_SINGLE_HEX, "3DCCCCCD"},
+       {{IDC_EDIT_DOUBLE_HEX, "3FB999999999999A"},
+        {IDC_EDIT_SINGLE_HEX, "3DCCCCCD"},
         {IDC_EDIT_SCIENTIFIC, "1.000000E-001"}}},
       {"to hex, a text of 3006 bytes",
        IDC_BTN_TO_HEX,
        {{IDC_EDIT_FLOAT, longOne}},
-       {{IDC_EDIT_DOUBLE_HEX, "3FF0000000000000"}, {IDC_EDIT_SINGLE_HEX, "3F800000"},
+       {{IDC_EDIT_DOUBLE_HEX, "3FF0000000000000"},
+        {IDC_EDIT_SINGLE_HEX, "3F800000"},
         {IDC_EDIT_SCIENTIFIC, "1.000000E+000"}}},
 
       {"single to float, smallest subnormal",
        IDC_BTN_SINGLE_TO_FLOAT,
        {{IDC_EDIT_SINGLE_HEX, "1"}},
-       {{IDC_EDIT_DOUBLE_HEX, "36A0000000000000"}, {IDC_EDIT_FLOAT, "0.000000000"},
+       {{IDC_EDIT_DOUBLE_HEX, "36A0000000000000"},
+        {IDC_EDIT_FLOAT, "0.000000000"},
         {IDC_EDIT_SCIENTIFIC, "1.401298E-045"}}},
       {"single to float, signalling NaN",
        IDC_BTN_SINGLE_TO_FLOAT,
        {{IDC_EDIT_SINGLE_HEX, "7F800001"}},
-       {{IDC_EDIT_DOUBLE_HEX, "7FF8000020000000"}, {IDC_EDIT_FLOAT, "1.#QNAN0000"},
+       {{IDC_EDIT_DOUBLE_HEX, "7FF8000020000000"},
+        {IDC_EDIT_FLOAT, "1.#QNAN0000"},
         {IDC_EDIT_SCIENTIFIC, "1.#QNAN0E+000"}}},
       // The pattern field keeps its lower case.
       {"single to float, lower case",
@@ -228,13 +236,11 @@ TEST(ConverterSingleValueCommands, ValueEdgeCases) {
       {"double to float, minus infinity",
        IDC_BTN_DOUBLE_TO_FLOAT,
        {{IDC_EDIT_DOUBLE_HEX, "FFF0000000000000"}},
-       {{IDC_EDIT_FLOAT, "-1.#INF00000"}, {IDC_EDIT_SCIENTIFIC, "-1.#INF00E+000"},
-        {IDC_EDIT_SINGLE_HEX, "BF800000"}}},
+       {{IDC_EDIT_FLOAT, "-1.#INF00000"}, {IDC_EDIT_SCIENTIFIC, "-1.#INF00E+000"}, {IDC_EDIT_SINGLE_HEX, "BF800000"}}},
       {"double to float, indefinite NaN",
        IDC_BTN_DOUBLE_TO_FLOAT,
        {{IDC_EDIT_DOUBLE_HEX, "FFF8000000000000"}},
-       {{IDC_EDIT_FLOAT, "-1.#IND00000"}, {IDC_EDIT_SCIENTIFIC, "-1.#IND00E+000"},
-        {IDC_EDIT_SINGLE_HEX, "BF800000"}}},
+       {{IDC_EDIT_FLOAT, "-1.#IND00000"}, {IDC_EDIT_SCIENTIFIC, "-1.#IND00E+000"}, {IDC_EDIT_SINGLE_HEX, "BF800000"}}},
       // "-3f" is shown, and its single pattern is that of -3.
       {"double to float, decimals -3",
        IDC_BTN_DOUBLE_TO_FLOAT,
@@ -248,11 +254,11 @@ TEST(ConverterSingleValueCommands, IntegerEdgeCases) {
   // Signed: machine code, unsigned and the signed text in its normal form.
   auto signedCase = [](const char* what, const char* typed, const char* code, const char* unsignedText,
                        const char* signedText) {
-    return CommandCase{what,
-                       IDC_BTN_SIGNED_CONVERT,
-                       {{IDC_EDIT_SIGNED_INT, typed}},
-                       {{IDC_EDIT_MACHINE_CODE, code}, {IDC_EDIT_UNSIGNED_INT, unsignedText},
-                        {IDC_EDIT_SIGNED_INT, signedText}}};
+    return CommandCase{
+        what,
+        IDC_BTN_SIGNED_CONVERT,
+        {{IDC_EDIT_SIGNED_INT, typed}},
+        {{IDC_EDIT_MACHINE_CODE, code}, {IDC_EDIT_UNSIGNED_INT, unsignedText}, {IDC_EDIT_SIGNED_INT, signedText}}};
   };
   // Machine code: the signed and unsigned readings; the code keeps its text.
   auto codeCase = [](const char* what, const char* typed, const char* signedText, const char* unsignedText) {
@@ -284,10 +290,10 @@ TEST(ConverterSingleValueCommands, IntegerEdgeCases) {
 
 TEST(ConverterSingleValueCommands, DoubleTextOverSixteenBytesIsRefusedAndChangesNothing) {
   const std::string refused[] = {
-      "0x123456789ABCDEF",                 // a prefix and 15 digits
-      "C073A28C5436B8FA ",                 // 16 digits and a blank
-      "十六进制数值",                      // six characters, 18 bytes
-      std::string(3000, 'F'),              // longer than any copy the handler could make
+      "0x123456789ABCDEF",     // a prefix and 15 digits
+      "C073A28C5436B8FA ",     // 16 digits and a blank
+      "十六进制数值",          // six characters, 18 bytes
+      std::string(3000, 'F'),  // longer than any copy the handler could make
   };
   for (const std::string& text : refused) {
     SCOPED_TRACE(text.substr(0, 20));
@@ -325,9 +331,7 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The program's own folder and "*.txt", computed here from the running test program.
 std::string ExpectedInitialFileName() {
@@ -416,11 +420,11 @@ TEST_F(ConverterBatchCommands, ArgumentVectorFollowsTheButtonTheRadioAndTheDecim
       {IDC_BTN_FLOAT_FILE_TO_CODE, IDC_RADIO_SINGLE, "9.5", kPatterns},
       {IDC_BTN_FLOAT_FILE_TO_CODE, IDC_RADIO_DOUBLE, "9.5", kPatterns},
       {IDC_BTN_CODE_FILE_TO_FLOAT, IDC_RADIO_SINGLE, "9.5", "40490FDB;\t\t3.141592741\r\n"},
-      {IDC_BTN_CODE_FILE_TO_FLOAT, IDC_RADIO_DOUBLE, "9.5", "40490FDB;\t\t0.000000000;\t\t00000000;\t\t0.000000000\r\n"},
+      {IDC_BTN_CODE_FILE_TO_FLOAT, IDC_RADIO_DOUBLE, "9.5",
+       "40490FDB;\t\t0.000000000;\t\t00000000;\t\t0.000000000\r\n"},
       // Not the default count: the field is what decides.
       {IDC_BTN_CODE_FILE_TO_FLOAT, IDC_RADIO_SINGLE, "2", "40490FDB;\t\t3.14\r\n"},
-      {IDC_BTN_FLOAT_FILE_TO_CODE, IDC_RADIO_DOUBLE, "no digits",
-       ";\t\t40490;\t\t40e3c54000000000;\t\t471e2a00;\r\n"},
+      {IDC_BTN_FLOAT_FILE_TO_CODE, IDC_RADIO_DOUBLE, "no digits", ";\t\t40490;\t\t40e3c54000000000;\t\t471e2a00;\r\n"},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -491,10 +495,10 @@ TEST_F(ConverterBatchCommands, EveryRefusalShowsItsBoxAndOpensOnlyWhatTheRunWrot
   struct Case {
     const char* what;
     int button;
-    std::string input;     // written to in.txt unless `input_path` is given
+    std::string input;  // written to in.txt unless `input_path` is given
     std::string input_path;
-    std::string output;    // the path the save picker answers
-    const char* box;       // "" for none
+    std::string output;  // the path the save picker answers
+    const char* box;     // "" for none
     bool opened;
     std::string output_after;  // the output file's bytes afterwards ("-": not a regular file)
   };
@@ -504,22 +508,23 @@ TEST_F(ConverterBatchCommands, EveryRefusalShowsItsBoxAndOpensOnlyWhatTheRunWrot
       {"converted", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n", "", out, "", true,
        ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n"},
       {"an empty input is converted too", IDC_BTN_FLOAT_FILE_TO_CODE, "", "", out, "", true, ""},
-      {"';' on the first line", IDC_BTN_FLOAT_FILE_TO_CODE, ";\t\t1.0\n", "", out,
-       "\r\n错误的格式或转换的输出格式!!!", false, kept},
+      {"';' on the first line", IDC_BTN_FLOAT_FILE_TO_CODE, ";\t\t1.0\n", "", out, "\r\n错误的格式或转换的输出格式!!!",
+       false, kept},
       {"';' after a line", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n;\n", "", out, "\r\n错误的格式或转换的输出格式!!!", true,
        ";\t\t2.000000000;\t\t4000000000000000;\t\t40000000;\r\n"},
       {"a too-long double pattern first", IDC_BTN_CODE_FILE_TO_FLOAT, "3FF00000000000000\n", "", out,
        "\r\n双精度hex超过16字节!!!", false, ""},
-      {"a too-long double pattern after a line", IDC_BTN_CODE_FILE_TO_FLOAT, "3FF0000000000000\n3FF00000000000000\n", "",
-       out, "\r\n双精度hex超过16字节!!!", true, "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"},
-      {"the input missing", IDC_BTN_FLOAT_FILE_TO_CODE, "", PathOf("missing.txt"), out, "\r\n打开输入文件失败!!!", false,
-       kept},
+      {"a too-long double pattern after a line", IDC_BTN_CODE_FILE_TO_FLOAT, "3FF0000000000000\n3FF00000000000000\n",
+       "", out, "\r\n双精度hex超过16字节!!!", true,
+       "3FF0000000000000;\t\t1.000000000;\t\t3f800000;\t\t1.000000000\r\n"},
+      {"the input missing", IDC_BTN_FLOAT_FILE_TO_CODE, "", PathOf("missing.txt"), out, "\r\n打开输入文件失败!!!",
+       false, kept},
       {"the input unreadable", IDC_BTN_FLOAT_FILE_TO_CODE, "", "/proc/self/mem", out, "\r\n读取输入文件失败!!!", false,
        kept},
       {"the output in a missing folder", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n", "", PathOf("no/out.txt"),
        "\r\n创建输出文件失败!!!", false, "-"},
-      {"the output on a full disk", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n", "", "/dev/full", "\r\n写入输出文件失败!!!", false,
-       "-"},
+      {"the output on a full disk", IDC_BTN_FLOAT_FILE_TO_CODE, "2\n", "", "/dev/full", "\r\n写入输出文件失败!!!",
+       false, "-"},
       {"the input chosen as the output", IDC_BTN_CODE_FILE_TO_FLOAT, "1.5\n2.5\n", "", in,
        "\r\n输入文件和输出文件是同一个文件!!!", false, "1.5\n2.5\n"},
   };

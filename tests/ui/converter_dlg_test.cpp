@@ -24,14 +24,12 @@ namespace {
 using quorvel::test::EditOf;
 using quorvel::test::FocusId;
 using quorvel::test::kLeftOpen;
+using quorvel::test::kTextFields;
 using quorvel::test::PressKey;
 using quorvel::test::RunModal;
 using quorvel::test::TextField;
-using quorvel::test::kTextFields;
 
-QAbstractButton* ButtonOf(const CWnd& dialog, int id) {
-  return qobject_cast<QAbstractButton*>(dialog.GetControl(id));
-}
+QAbstractButton* ButtonOf(const CWnd& dialog, int id) { return qobject_cast<QAbstractButton*>(dialog.GetControl(id)); }
 
 // --- Form --------------------------------------------------------------------------------------------
 
@@ -270,7 +268,7 @@ TEST(ConverterDlgWindow, FontIsNinePointAndRendersEveryChineseText) {
   for (const ControlCase& c : kControls) texts += QString::fromUtf8(c.text);
   for (const char32_t ch : texts.toUcs4()) {
     EXPECT_TRUE(metrics.inFontUcs4(ch)) << "U+" << std::hex << static_cast<unsigned>(ch) << " in "
-                                       << QFontInfo(font).family().toStdString();
+                                        << QFontInfo(font).family().toStdString();
   }
 }
 
@@ -394,10 +392,8 @@ TEST(ConverterDlgRadio, ClickSelectsOneClearsTheOtherAndCallsItsHandlerEveryTime
     bool dbl;
   };
   const Step steps[] = {
-      {IDC_RADIO_DOUBLE, 7, 1, false, true},
-      {IDC_RADIO_DOUBLE, 7, 1, false, true},  // the selected one again
-      {IDC_RADIO_SINGLE, 7, 0, true, false},
-      {IDC_RADIO_SINGLE, 7, 0, true, false},
+      {IDC_RADIO_DOUBLE, 7, 1, false, true}, {IDC_RADIO_DOUBLE, 7, 1, false, true},  // the selected one again
+      {IDC_RADIO_SINGLE, 7, 0, true, false}, {IDC_RADIO_SINGLE, 7, 0, true, false},
       {IDC_RADIO_DOUBLE, 0, 1, false, true},
   };
   std::vector<Step> seen;
@@ -407,7 +403,8 @@ TEST(ConverterDlgRadio, ClickSelectsOneClearsTheOtherAndCallsItsHandlerEveryTime
       QWidget* radio = dialog.GetControl(step.clicked);
       QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
       seen.push_back({step.clicked, step.precisionBefore, dialog.m_nPrecision,
-                      ButtonOf(dialog, IDC_RADIO_SINGLE)->isChecked(), ButtonOf(dialog, IDC_RADIO_DOUBLE)->isChecked()});
+                      ButtonOf(dialog, IDC_RADIO_SINGLE)->isChecked(),
+                      ButtonOf(dialog, IDC_RADIO_DOUBLE)->isChecked()});
     }
   });
   ASSERT_EQ(seen.size(), std::size(steps));
@@ -427,12 +424,10 @@ TEST(MinimizedIconOrigin, CentresWithTruncationTowardZero) {
     CPoint expected;
   };
   const Case cases[] = {
-      {36, 36, 32, {2, 2}},
-      {0, 0, 32, {-15, -15}},  // -31 / 2: toward zero, not -16
-      {0, 0, 34, {-16, -16}},  // -33 / 2
-      {2, 0, 32, {-14, -15}},  // -29 / 2
-      {33, 35, 32, {1, 2}},
-      {32, 32, 32, {0, 0}},
+      {36, 36, 32, {2, 2}},   {0, 0, 32, {-15, -15}},  // -31 / 2: toward zero, not -16
+      {0, 0, 34, {-16, -16}},                          // -33 / 2
+      {2, 0, 32, {-14, -15}},                          // -29 / 2
+      {33, 35, 32, {1, 2}},   {32, 32, 32, {0, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MinimizedIconOrigin({0, 0, c.clientWidth, c.clientHeight}, c.icon, c.icon), c.expected)
@@ -442,8 +437,7 @@ TEST(MinimizedIconOrigin, CentresWithTruncationTowardZero) {
 
 TEST(ConverterDlgMessages, DragIconQueryAnswersTheApplicationIcon) {
   CConverterDlg dialog;
-  EXPECT_EQ(dialog.SendMessage(WM_QUERYDRAGICON),
-            reinterpret_cast<LRESULT>(AfxGetApp()->LoadIcon(IDR_MAINFRAME)));
+  EXPECT_EQ(dialog.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(AfxGetApp()->LoadIcon(IDR_MAINFRAME)));
   // A dialog without the entry answers nothing.
   CDialog plain(IDD_CONVERTER_DIALOG);
   EXPECT_EQ(plain.SendMessage(WM_QUERYDRAGICON), 0);

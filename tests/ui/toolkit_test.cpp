@@ -84,7 +84,7 @@ TEST(MulDiv, RoundsHalfAwayFromZero) {
     int number, numerator, denominator, expected;
   };
   const Case cases[] = {
-      {343, 6, 4, 515},  // 514.5
+      {343, 6, 4, 515},                   // 514.5
       {264, 12, 8, 396}, {29, 7, 4, 51},  // 50.75
       {39, 7, 4, 68},                     // 68.25
       {-3, 1, 2, -2},                     // -1.5
@@ -183,15 +183,12 @@ constexpr int kRadioB = 103;
 constexpr int kSecondEdit = 104;
 
 constexpr DialogControl kTestControls[] = {
-    EditText(kEdit, 5, 5, 60, 12, ES_AUTOHSCROLL),
-    PushButton("Count", kButton, 70, 5, 40, 14),
-    AutoRadioButton("A", kRadioA, 5, 25, 30, 10),
-    AutoRadioButton("B", kRadioB, 40, 25, 30, 10),
-    EditText(kSecondEdit, 5, 40, 60, 12, ES_AUTOHSCROLL),
-    PushButton("Cancel", IDCANCEL, 70, 40, 40, 14),
+    EditText(kEdit, 5, 5, 60, 12, ES_AUTOHSCROLL),        PushButton("Count", kButton, 70, 5, 40, 14),
+    AutoRadioButton("A", kRadioA, 5, 25, 30, 10),         AutoRadioButton("B", kRadioB, 40, 25, 30, 10),
+    EditText(kSecondEdit, 5, 40, 60, 12, ES_AUTOHSCROLL), PushButton("Cancel", IDCANCEL, 70, 40, 40, 14),
 };
-constexpr DialogTemplate kTestTemplate{kTestDialog, "Test", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                       0, 0, 0, 120, 60, 9, "宋体", kTestControls};
+constexpr DialogTemplate kTestTemplate{
+    kTestDialog, "Test", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 120, 60, 9, "宋体", kTestControls};
 constexpr const DialogTemplate* kTestDialogs[] = {&kTestTemplate};
 const ResourceModule kTestResources{kTestDialogs, {}};
 
@@ -543,8 +540,8 @@ TEST(QtServices, SavePickerAsksBeforeReplacingAnyFileButTheInput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::unique_ptr<QFileDialog> picker =
-        PrepareFilePicker({nullptr, false, "txt", folder.filePath("*.txt").toStdString(),
-                           "txt Files (*.txt)|*.txt||", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, input.toStdString()});
+        PrepareFilePicker({nullptr, false, "txt", folder.filePath("*.txt").toStdString(), "txt Files (*.txt)|*.txt||",
+                           OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, input.toStdString()});
     // Answers the question, if one comes, from inside its modal loop.
     bool asked = false;
     QTimer answerer;

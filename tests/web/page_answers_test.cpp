@@ -31,7 +31,8 @@ std::vector<std::string> CliRows(const std::vector<std::string>& texts, const st
     std::ofstream file(in, std::ios::binary);
     for (const std::string& text : texts) file << text << '\n';
   }
-  const std::string command = std::string(QUORVEL_CLI) + " explain --json " + options + " < " + in.string() + " 2>/dev/null";
+  const std::string command =
+      std::string(QUORVEL_CLI) + " explain --json " + options + " < " + in.string() + " 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   std::string out;
@@ -53,17 +54,27 @@ TEST(PageAnswers, TheRowIsQuorvelClisByteForByte) {
     Options options;
     std::vector<std::string> texts;
   } groups[] = {
-      {"binary32", "--format binary32", In("binary32"),
+      {"binary32",
+       "--format binary32",
+       In("binary32"),
        {"0.1", "-0", "nan", "0x7FC00001", "1e39", "abc", "0x3F80", "a\"b\\c", "\xff\xfe", "\t0.5 ", "1.5\x01"}},
-      {"e4m3fn toward zero, saturating", "--format e4m3fn --rounding rtz --saturate",
-       In("e4m3fn", "ABCD", "rtz", true), {"500", "-inf", "nan", "0x7F", "0.3"}},
-      {"x87 in CDAB", "--format x87 --byte-order CDAB", In("x87", "CDAB"),
+      {"e4m3fn toward zero, saturating",
+       "--format e4m3fn --rounding rtz --saturate",
+       In("e4m3fn", "ABCD", "rtz", true),
+       {"500", "-inf", "nan", "0x7F", "0.3"}},
+      {"x87 in CDAB",
+       "--format x87 --byte-order CDAB",
+       In("x87", "CDAB"),
        {"0x00003FFF800000000000", "0x0000FFFF000000000001", "1e-4950"}},
       {"no format", "", In(""), {"0x3F800000", "0x3C00", "2.5", "0x12"}},
-      {"decimal64dpd", "--format decimal64dpd", In("dpd64"),
+      {"decimal64dpd",
+       "--format decimal64dpd",
+       In("dpd64"),
        {"-7.50", "0xA23000000000036E", "snan7", "1E+385", "1.2.3", "0x1234"}},
-      {"decimal32 in DCBA, down, saturating", "--format decimal32 --byte-order DCBA --rounding down --saturate",
-       In("bid32", "DCBA", "down", true), {"0xFFFFBF6C", "-1e200", "1.23456789", "nan123"}},
+      {"decimal32 in DCBA, down, saturating",
+       "--format decimal32 --byte-order DCBA --rounding down --saturate",
+       In("bid32", "DCBA", "down", true),
+       {"0xFFFFBF6C", "-1e200", "1.23456789", "nan123"}},
   };
   for (const auto& group : groups) {
     const std::vector<std::string> expected = CliRows(group.texts, group.cli_options);
@@ -168,7 +179,8 @@ TEST(PageAnswers, PatternInputInTheByteOrderWithABitFlipped) {
       {"3F800000", -1, In(""), ""},
       {"12345", -1, In("tf32", "DCBA"), ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(PatternInputAnswer(c.hex, c.flip, c.options), c.input) << c.hex << " " << c.flip;
+  for (const auto& c : cases)
+    EXPECT_EQ(PatternInputAnswer(c.hex, c.flip, c.options), c.input) << c.hex << " " << c.flip;
 }
 
 }  // namespace
