@@ -27,6 +27,7 @@ test_packages=(
   "${web_packages[@]}"
   chromium                           # the page's tests, driven by playwright-core from npm
   llvm-19-dev                        # APFloat, the second reference of explain (one test program)
+  clang-format                       # the check that every source is as .clang-format writes it
   libintelrdfpmath-dev               # Intel's decimal library, a reference of the decimal formats
   libpython3.11-testsuite            # the General Decimal Arithmetic test files (decTest), another
   xvfb xauth                         # running the dialog without a screen
