@@ -1,8 +1,8 @@
 // The 17-digit decimal form of a double, from which every printed decimal is made.
 //
-// Two generators give the same digits: a fast one (a 128-bit product with a stated error bound, and
-// the exact expansion where that bound leaves the rounding in doubt) and a slow exact one, kept as
-// the reference the fast one is checked against. Nothing here throws or allocates.
+// Two generators give the same digits: a fast one (a 128-bit product with a stated error bound) and a
+// slow exact one, which is both the fast one's fallback where that bound leaves the rounding in doubt
+// and the reference the tests check it against. Nothing here throws or allocates.
 #pragma once
 
 #include <cstdint>

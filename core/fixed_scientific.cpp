@@ -48,7 +48,7 @@ using bytes::WriteUnsigned;
 
 constexpr int kSignificantDigits = Binary64Decimal::significant_digits;
 
-// Decimals of a conversion: 6 when no precision is given, at most 512.
+// Decimals of a conversion: at most 512.
 Count ClampDecimals(Count decimals) noexcept { return std::min(decimals, kMaxDecimals); }
 
 // Fixed-point texts with at most this many digits are laid out from whole blocks of this size.

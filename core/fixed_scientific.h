@@ -1,7 +1,8 @@
 // The fixed-point and scientific printers, and the rounding of digit texts they share with the digit
 // generator. The printed forms are the program's own, not the C library's:
-//   - printed decimals come from the 17 significant digits of the value (`DigitStringOf`, in
-//     core/digit_string.h), rounded half away from zero, so digits past the 17th print as '0';
+//   - printed decimals come from the 17 significant digits of the value (`Decimal17Of` for a finite
+//     value, `DigitStringOf` for the texts of infinities and NaNs, both in core/digit_string.h),
+//     rounded half away from zero, so digits past the 17th print as '0';
 //   - a scientific exponent always has three digits: -3.141593E+002;
 //   - minus zero prints without a sign;
 //   - infinities and NaNs print as 1.#INF00000, -1.#IND00000, 1.#QNAN0000 and their roundings.
