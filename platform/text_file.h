@@ -143,8 +143,7 @@ class TextFileWriter {
   const char* RoomEnd() const { return block_.get() + kBlockSize; }
   // The write buffer's size, the most Reserve gives. Larger than the reader's block: each write() has a
   // cost in the kernel besides its bytes, and the batch routine writes up to eight bytes for each it
-  // reads (a 16-digit pattern becomes two long fixed-point texts). A quarter of the calls took an eighth
-  // off such a run; larger blocks gained nothing more.
+  // reads (a 16-digit pattern becomes two long fixed-point texts), so fewer, larger writes pay.
   static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
   // Writes what is buffered and closes the file. False when that or any earlier write failed, or the
   // system reported an error at the close.
