@@ -1,26 +1,25 @@
 #include "formats/big_natural.h"
 
-#include <algorithm>
 #include <bit>
 #include <cassert>
 
 #include "bytes/powers_of_ten.h"
+#include "formats/limbs.h"
 
 namespace quorvel::formats {
 namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
+using limbs::Binary;
 
-constexpr u64 kPowerOfFive27 = 7'450'580'596'923'828'125ULL;  // the largest power of 5 below 2^64
-constexpr u64 kPowerOfTen19 = bytes::kPowersOfTen[19];        // the largest power of 10 below 2^64
-constexpr int kDigitsPerChunk = 19;
+constexpr int kDigitsPerChunk = limbs::Decimal::kDigits;
 
 }  // namespace
 
 BigNatural::BigNatural(const Pattern& value) {
   for (int i = 0; i < Pattern::kWords; ++i) limbs_.push_back(value.Word(i));
-  Trim();
+  limbs::Trim(limbs_);
 }
 
 BigNatural BigNatural::FromDecimal(std::string_view digits) {
@@ -28,12 +27,9 @@ BigNatural BigNatural::FromDecimal(std::string_view digits) {
   // Nineteen digits at a time: the first chunk takes the remainder so that the others are whole.
   std::size_t chunk = digits.size() % kDigitsPerChunk == 0 ? kDigitsPerChunk : digits.size() % kDigitsPerChunk;
   for (std::size_t i = 0; i < digits.size(); i += chunk, chunk = kDigitsPerChunk) {
-    u64 value = 0, scale = 1;
-    for (std::size_t j = i; j < i + chunk; ++j) {
-      value = value * 10 + static_cast<u64>(digits[j] - '0');
-      scale *= 10;
-    }
-    n.MultiplySmall(scale);
+    u64 value = 0;
+    for (std::size_t j = i; j < i + chunk; ++j) value = value * 10 + static_cast<u64>(digits[j] - '0');
+    n.MultiplySmall(bytes::kPowersOfTen[chunk]);
     u128 carry = value;
     for (std::size_t k = 0; carry != 0; ++k) {
       if (k == n.limbs_.size()) n.limbs_.push_back(0);
@@ -50,33 +46,18 @@ int BigNatural::BitLength() const {
   return static_cast<int>(64 * (limbs_.size() - 1)) + static_cast<int>(std::bit_width(limbs_.back()));
 }
 
-Pattern BigNatural::Low() const {
-  Pattern value;
-  for (std::size_t i = std::min<std::size_t>(limbs_.size(), Pattern::kWords); i-- > 0;) {
-    value = value << 64 | Pattern{limbs_[i]};
-  }
-  return value;
-}
-
 BigNatural& BigNatural::MultiplySmall(u64 factor) {
-  u64 carry = 0;
-  for (auto& limb : limbs_) {
-    const u128 product = u128{limb} * factor + carry;
-    limb = static_cast<u64>(product);
-    carry = static_cast<u64>(product >> 64);
-  }
-  if (carry != 0) limbs_.push_back(carry);
-  Trim();
+  limbs::MultiplySmall<Binary>(limbs_, factor);
   return *this;
 }
 
 BigNatural& BigNatural::MultiplyByPowerOfFive(std::int64_t n) {
   assert(n >= 0);
-  if (IsZero()) return *this;
-  for (; n >= 27; n -= 27) MultiplySmall(kPowerOfFive27);
-  u64 factor = 1;
-  for (; n > 0; --n) factor *= 5;
-  return MultiplySmall(factor);
+  if (IsZero() || n == 0) return *this;
+  limbs::Limbs power;
+  limbs::AssignPower<Binary>(5, n, power);
+  limbs::Multiply<Binary>(limbs_, power);
+  return *this;
 }
 
 BigNatural& BigNatural::MultiplyByPowerOfTen(std::int64_t n) { return MultiplyByPowerOfFive(n).ShiftLeft(n); }
@@ -104,35 +85,17 @@ BigNatural& BigNatural::ShiftRightOne() {
     const u64 high = i + 1 < limbs_.size() ? limbs_[i + 1] << 63 : 0;
     limbs_[i] = limbs_[i] >> 1 | high;
   }
-  Trim();
+  limbs::Trim(limbs_);
   return *this;
 }
 
 BigNatural& BigNatural::Add(const BigNatural& other) {
-  if (limbs_.size() < other.limbs_.size()) limbs_.resize(other.limbs_.size(), 0);
-  u64 carry = 0;
-  for (std::size_t i = 0; i < limbs_.size(); ++i) {
-    const u128 sum = u128{limbs_[i]} + (i < other.limbs_.size() ? other.limbs_[i] : 0) + carry;
-    limbs_[i] = static_cast<u64>(sum);
-    carry = static_cast<u64>(sum >> 64);
-    if (carry == 0 && i >= other.limbs_.size()) break;
-  }
-  if (carry != 0) limbs_.push_back(carry);
+  limbs::Add<Binary>(limbs_, other.limbs_);
   return *this;
 }
 
 BigNatural& BigNatural::Subtract(const BigNatural& smaller) {
-  assert(Compare(*this, smaller) >= 0);
-  u64 borrow = 0;
-  for (std::size_t i = 0; i < limbs_.size(); ++i) {
-    const u64 take = i < smaller.limbs_.size() ? smaller.limbs_[i] : 0;
-    const u64 d = limbs_[i] - take;
-    const u64 next = (limbs_[i] < take) | (d < borrow);
-    limbs_[i] = d - borrow;
-    borrow = next;
-    if (borrow == 0 && i >= smaller.limbs_.size()) break;
-  }
-  Trim();
+  limbs::Subtract<Binary>(limbs_, smaller.limbs_);
   return *this;
 }
 
@@ -144,7 +107,7 @@ u64 BigNatural::DivideSmall(u64 divisor) {
     limbs_[i] = static_cast<u64>(part / divisor);
     remainder = part % divisor;
   }
-  Trim();
+  limbs::Trim(limbs_);
   return static_cast<u64>(remainder);
 }
 
@@ -154,7 +117,7 @@ std::string BigNatural::ToDecimal() const {
   BigNatural n = *this;
   std::vector<u64> chunks;
   chunks.reserve(limbs_.size() * 20 / 19 + 1);
-  while (!n.IsZero()) chunks.push_back(n.DivideSmall(kPowerOfTen19));
+  while (!n.IsZero()) chunks.push_back(n.DivideSmall(limbs::Decimal::kBase));
   std::string digits = std::to_string(chunks.back());
   digits.reserve(digits.size() + kDigitsPerChunk * (chunks.size() - 1));
   char part[kDigitsPerChunk];
@@ -164,18 +127,6 @@ std::string BigNatural::ToDecimal() const {
     digits.append(part, kDigitsPerChunk);
   }
   return digits;
-}
-
-int Compare(const BigNatural& a, const BigNatural& b) {
-  if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-  for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-    if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-  }
-  return 0;
-}
-
-void BigNatural::Trim() {
-  while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
 
 }  // namespace quorvel::formats

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "formats/limbs.h"
 #include "formats/pattern.h"
 
 namespace quorvel::formats {
@@ -25,7 +25,6 @@ class BigNatural {
 
   bool IsZero() const { return limbs_.empty(); }
   int BitLength() const;
-  Pattern Low() const;  // the value modulo 2^256
 
   BigNatural& MultiplySmall(std::uint64_t factor);
   BigNatural& MultiplyByPowerOfFive(std::int64_t n);  // requires n >= 0
@@ -40,11 +39,11 @@ class BigNatural {
   // The decimal digits, without leading zeros; "0" for zero.
   std::string ToDecimal() const;
 
-  friend int Compare(const BigNatural& a, const BigNatural& b);  // -1, 0, 1
+  // -1, 0, 1
+  friend int Compare(const BigNatural& a, const BigNatural& b) { return limbs::Compare(a.limbs_, b.limbs_); }
 
  private:
-  void Trim();
-  std::vector<std::uint64_t> limbs_;
+  limbs::Limbs limbs_;
 };
 
 }  // namespace quorvel::formats

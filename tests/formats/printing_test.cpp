@@ -50,7 +50,7 @@ TEST(Printing, DivisionByTheBaseIsExact) {
   for (const auto& [hi, lo] : inputs) {
     const u128 x = u128{hi} << 64 | lo;
     u64 remainder = 0;
-    const u64 quotient = detail::DivideByBase(hi, lo, remainder);
+    const u64 quotient = limbs::DivideByBase(hi, lo, remainder);
     ASSERT_EQ(quotient, static_cast<u64>(x / kBase)) << hi << " " << lo;
     ASSERT_EQ(remainder, static_cast<u64>(x % kBase)) << hi << " " << lo;
   }
