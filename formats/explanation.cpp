@@ -68,6 +68,15 @@ void SetValue(Decimal& out, const DecimalValue& value) {
   out.negative = value.negative;
 }
 
+// The refusal of a text that begins 0x but is no pattern: the reader's reason, where it stopped and the
+// digits it read, which WhyRefused puts into words.
+void RefuseAsPattern(const PatternRead& read, Refusal& refusal) {
+  refusal.kind = Refusal::Kind::kNotANumberOrPattern;
+  refusal.pattern = read.error;
+  refusal.at = read.at;
+  refusal.digits = read.digits;
+}
+
 std::optional<Pattern> Encoded(const DecimalFormat& format, const std::optional<DecimalValue>& value) {
   if (!value) return std::nullopt;
   return Encode(format, *value);
@@ -85,10 +94,7 @@ Refusal ExplainDecimal(std::string_view text, const ExplainOptions& options, Exp
     out.pattern = read->pattern;
     out.datum = Decode(decimal, out.pattern);
   } else if (read.error != PatternError::kNoPrefix) {
-    refusal.kind = Refusal::Kind::kNotANumberOrPattern;
-    refusal.pattern = read.error;
-    refusal.at = read.at;
-    refusal.digits = read.digits;
+    RefuseAsPattern(read, refusal);
     return refusal;
   } else if (const std::optional<DecimalInput> input = ParseDecimalInput(text)) {
     const DecimalRounded rounded = Round(decimal, *input, options.rounding, options.saturate);
@@ -151,10 +157,7 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
     out.pattern = read->pattern;
   } else if (read.error != PatternError::kNoPrefix) {
     // 0x first: a pattern or nothing.
-    refusal.kind = Refusal::Kind::kNotANumberOrPattern;
-    refusal.pattern = read.error;
-    refusal.at = read.at;
-    refusal.digits = read.digits;
+    RefuseAsPattern(read, refusal);
     return refusal;
   } else if (const DecimalRead decimal = ParseStrictDecimal(text)) {
     const std::optional<Rounded> rounded = Round(f, *decimal, options.rounding, options.saturate);
