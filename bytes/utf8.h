@@ -40,4 +40,25 @@ static_assert(Utf8Length("a") == 1 && Utf8Length("\xC3\xA9") == 2 && Utf8Length(
               Utf8Length("\xF0\x9F\x98\x80") == 4 && Utf8Length("\x80") == 0 && Utf8Length("\xC0\xAF") == 0 &&
               Utf8Length("\xED\xA0\x80") == 0 && Utf8Length("\xF4\x90\x80\x80") == 0 && Utf8Length("\xE2\x82") == 0);
 
+// Walks `text` as UTF-8, from its first byte to its last: calls on_valid(sequence) for each valid
+// sequence (an ASCII byte, or the 2 to 4 bytes that Utf8Length accepts) and on_invalid(byte) for each
+// byte that starts none, then goes on at the next byte. So every byte of an overlong form, a surrogate,
+// a code point past U+10FFFF or a truncated sequence is invalid on its own; escaping them is the
+// caller's policy.
+//   "a\xC3\xA9" -> on_valid("a"), on_valid("\xC3\xA9");
+//   "\xE2\x82" "1" -> on_invalid(0xE2), on_invalid(0x82), on_valid("1")
+template <typename OnValid, typename OnInvalid>
+constexpr void WalkUtf8(std::string_view text, OnValid&& on_valid, OnInvalid&& on_invalid) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8Length(text.substr(i));
+    if (length == 0) {
+      on_invalid(static_cast<unsigned char>(text[i]));
+      ++i;
+    } else {
+      on_valid(text.substr(i, length));
+      i += length;
+    }
+  }
+}
+
 }  // namespace quorvel::bytes

@@ -14,40 +14,39 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
   out += kHex[byte & 0xF];
 }
 
+// An ASCII byte on a terminal: \t, \n, \r, '\' as \\, other control bytes as \xNN, any other as it is.
+void AppendAsciiEscaped(std::string& out, char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (c == '\t') {
+    out += "\\t";
+  } else if (c == '\n') {
+    out += "\\n";
+  } else if (c == '\r') {
+    out += "\\r";
+  } else if (c == '\\') {
+    out += "\\\\";
+  } else if (u < 0x20 || u == 0x7F) {
+    AppendHexEscape(out, u);
+  } else {
+    out += c;
+  }
+}
+
 }  // namespace
 
 std::string ControlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80) {
-      const std::size_t length = bytes::Utf8Length(text.substr(i));
-      if (length == 0) {
-        AppendHexEscape(out, u);
-        ++i;
-      } else {
-        out.append(text.substr(i, length));
-        i += length;
-      }
-      continue;
-    }
-    ++i;
-    if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (u < 0x20 || u == 0x7F) {
-      AppendHexEscape(out, u);
-    } else {
-      out += c;
-    }
-  }
+  bytes::WalkUtf8(
+      text,
+      [&](std::string_view sequence) {
+        if (sequence.size() == 1) {
+          AppendAsciiEscaped(out, sequence[0]);
+        } else {
+          out += sequence;
+        }
+      },
+      [&](unsigned char byte) { AppendHexEscape(out, byte); });
   return out;
 }
 

@@ -34,6 +34,30 @@ void AppendDecimal(std::string& out, const std::optional<Decimal>& value) {
   }
 }
 
+// An ASCII byte inside a JSON string: '"' and '\' escaped, control bytes as \t, \n, \r, \b, \f or \u00XX,
+// any other as it is.
+void AppendJsonAscii(std::string& out, char c) {
+  switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\t': out += "\\t"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    default: {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u == 0x7F) {
+        out += "\\u00";
+        out += kHex[u >> 4];
+        out += kHex[u & 0xF];
+      } else {
+        out += c;
+      }
+    }
+  }
+}
+
 int FractionDigits(const Format& format) { return (format.fraction_bits + 3) / 4; }
 
 bool FiniteDecimal(const Explanation& x) { return x.decimal && x.datum.kind == DecimalKind::kFinite; }
@@ -205,39 +229,16 @@ void AppendRefusalJson(std::string& out, std::string_view text, const Refusal& r
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80) {
-      const std::size_t length = bytes::Utf8Length(text.substr(i));
-      if (length == 0) {
-        out += "\\uFFFD";
-        ++i;
-      } else {
-        out.append(text.substr(i, length));
-        i += length;
-      }
-      continue;
-    }
-    ++i;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          out += "\\u00";
-          out += kHex[u >> 4];
-          out += kHex[u & 0xF];
+  bytes::WalkUtf8(
+      text,
+      [&](std::string_view sequence) {
+        if (sequence.size() == 1) {
+          AppendJsonAscii(out, sequence[0]);
         } else {
-          out += c;
+          out += sequence;
         }
-    }
-  }
+      },
+      [&](unsigned char) { out += "\\uFFFD"; });
   out += '"';
 }
 
