@@ -6,6 +6,7 @@
 // Arithmetic test files (decTest) where one says so.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,14 +107,17 @@ struct TextCase {
   std::string_view scientific;
 };
 
-void Check(const TextCase& c, bool saturate = false) {
-  const DecimalRounded r = R(c.format, c.text, c.mode, saturate);
-  const std::string where = std::string(DecimalFormatName(c.format)) + " " + std::string(c.text) + " in " +
-                            std::string(RoundingModeName(c.mode));
-  EXPECT_EQ(Hex(c.format, r.pattern), c.pattern) << where;
-  EXPECT_EQ(RoundingName(r.rounding), RoundingName(c.rounding)) << where;
-  EXPECT_EQ(ScientificText(r.value), c.scientific) << where;
-  EXPECT_EQ(Encode(c.format, r.value), r.pattern) << where;
+// Runs a table of them, each read with `saturate`; the datum must also encode back to the pattern.
+void CheckTexts(std::span<const TextCase> cases, bool saturate = false) {
+  for (const TextCase& c : cases) {
+    const DecimalRounded r = R(c.format, c.text, c.mode, saturate);
+    const std::string where = std::string(DecimalFormatName(c.format)) + " " + std::string(c.text) + " in " +
+                              std::string(RoundingModeName(c.mode));
+    EXPECT_EQ(Hex(c.format, r.pattern), c.pattern) << where;
+    EXPECT_EQ(RoundingName(r.rounding), RoundingName(c.rounding)) << where;
+    EXPECT_EQ(ScientificText(r.value), c.scientific) << where;
+    EXPECT_EQ(Encode(c.format, r.value), r.pattern) << where;
+  }
 }
 
 TEST(DecimalFormats, TextsKeepTheirQuantum) {
@@ -144,7 +148,7 @@ TEST(DecimalFormats, TextsKeepTheirQuantum) {
       {kDecimal32, "1.0000000", kNearestEven, "2F8F4240", kExact, "1.000000"},
       {kDecimal32, "1.0E-101", kNearestEven, "00000001", kExact, "1E-101"},
   };
-  for (const TextCase& c : cases) Check(c);
+  CheckTexts(cases);
 }
 
 TEST(DecimalFormats, ExponentsAboveTheRangeAreClamped) {
@@ -161,7 +165,7 @@ TEST(DecimalFormats, ExponentsAboveTheRangeAreClamped) {
       {kDecimal32, "-0E+99999999999999999999", kNearestEven, "DF800000", kClamped, "-0E+90"},
       {kDecimal32, "0E-101", kNearestEven, "00000000", kExact, "0E-101"},
   };
-  for (const TextCase& c : cases) Check(c);
+  CheckTexts(cases);
 }
 
 TEST(DecimalFormats, RoundsInEachMode) {
@@ -184,7 +188,7 @@ TEST(DecimalFormats, RoundsInEachMode) {
       {kDecimal32, "9.9999995", kNearestEven, "300F4240", kRounded, "10.00000"},
       {kDecimal64Dpd, "0.99999999999999995", kNearestEven, "25FC000000000000", kRounded, "1.000000000000000"},
   };
-  for (const TextCase& c : cases) Check(c);
+  CheckTexts(cases);
 }
 
 TEST(DecimalFormats, OverflowAndUnderflow) {
@@ -214,7 +218,7 @@ TEST(DecimalFormats, OverflowAndUnderflow) {
       {kDecimal32, "1.0000001E-95", kNearestEven, "000F4240", kRounded, "1.000000E-95"},
       {kDecimal32Dpd, "2.00E-99", kNearestEven, "00000100", kExact, "2.00E-99"},  // decs790
   };
-  for (const TextCase& c : cases) Check(c);
+  CheckTexts(cases);
 
   // Saturation: the largest finite value of the sign for every overflow and for infinity.
   const TextCase saturated[] = {
@@ -223,7 +227,7 @@ TEST(DecimalFormats, OverflowAndUnderflow) {
       {kDecimal64Dpd, "-1E+385", kDown, "F7FCFF3FCFF3FCFF", kOverflow, "-9.999999999999999E+384"},
       {kDecimal32, "1.5", kNearestEven, "3200000F", kExact, "1.5"},
   };
-  for (const TextCase& c : saturated) Check(c, true);
+  CheckTexts(saturated, true);
 }
 
 TEST(DecimalFormats, InfinitiesAndNaNs) {
@@ -240,7 +244,7 @@ TEST(DecimalFormats, InfinitiesAndNaNs) {
       // A payload of more than p - 1 digits has no place: the quiet NaN without one.
       {kDecimal32, "-nan1234567", kNearestEven, "7C000000", kInvalid, "NaN"},
   };
-  for (const TextCase& c : cases) Check(c);
+  CheckTexts(cases);
 }
 
 // A pattern read: the datum's scientific string, its class, and its canonical pattern.
