@@ -10,17 +10,10 @@ set -uo pipefail
 program=$1 screen=$2
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-if [[ "${3:-}" != --inside ]]; then
-  frames=$(mktemp -d)
-  trap 'rm -rf "$frames"' EXIT
-  xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96 -nocursor -fbdir $frames" bash "$0" "$program" "$screen" --inside "$frames"
-  exit $?
-fi
-frames=$4
-screen_width=${screen%x*} screen_height=${screen#*x}
-
 # shellcheck source=tests/support/x_windows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
+run_under_own_xvfb "$screen" -nocursor "$@"
+screen_width=${screen%x*} screen_height=${screen#*x}
 
 # The bit buttons inside the rectangle X Y WIDTH HEIGHT of the screen, counted by tint from Xvfb's frame
 # buffer (an XWD image): "SIGN EXPONENT FRACTION". A button is a patch of one tint of the size most
@@ -119,9 +112,7 @@ check() {
 }
 
 attempt() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  wait_for manages_windows || { echo "openbox does not manage windows"; return 2; }
+  start_openbox || return 2
   xdotool mousemove 0 0  # no button under the pointer: one is drawn lighter while hovered
   # The format started on, its digits, a format typed after (- none), and the buttons then shown.
   local format digits typed buttons result

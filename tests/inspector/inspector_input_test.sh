@@ -9,16 +9,9 @@ set -uo pipefail
 program=$1 cli=$2
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-if [[ "${3:-}" != --inside ]]; then
-  frames=$(mktemp -d)
-  trap 'rm -rf "$frames"' EXIT
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -fbdir $frames" bash "$0" "$program" "$cli" --inside "$frames"
-  exit $?
-fi
-frames=$4
-
 # shellcheck source=tests/support/x_windows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
+run_under_own_xvfb 1280x1024 "" "$@"
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 
 # The centre of the top-most button tinted as a sign bit (red over grey) inside the window's rectangle,
@@ -56,9 +49,7 @@ PY
 # Returns 0 when every step did as it should, 1 when one did not, 2 when the start went wrong (openbox
 # now and then leaves a window mapped while it was busy unmanaged).
 attempt() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  wait_for manages_windows || { echo "openbox does not manage windows"; return 2; }
+  start_openbox || return 2
   "$program" &
   pid=$!
   wait_for shows '^Quorvel Inspector$' || { echo "the window did not show"; return 2; }

@@ -16,9 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 
 # Returns 0 when the box kept the focus, 1 when it did not, 2 when the start went wrong.
 attempt() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  wait_for manages_windows || { echo "openbox does not manage windows"; return 2; }
+  start_openbox || return 2
   "$program" &
   pid=$!
   wait_for shows '^Quorvel by Tavrenko$' || { echo "the dialog did not show"; return 2; }
