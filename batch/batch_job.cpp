@@ -365,15 +365,19 @@ class HandToSecondStage {
     if constexpr (kDirection == BatchDirection::kFloatToHex) {
       StreamStore(&filling_->lines[filled_], line);
     } else {
-      PatternEntry entry;
+      // Field by field, the token's bytes read straight from the line. A long token's copy may hand
+      // the batch over first, and the line then goes into the next.
+      PatternEntry* entry = &filling_->lines[filled_];
       if (Batch::kLongTokens && line.token.size() > kShortToken) [[unlikely]] {
-        if (!StoreLongToken(number, line.token, entry)) return false;
+        const char* const text = StoreLongToken(number, line.token);
+        if (text == nullptr) return false;
+        entry = &filling_->lines[filled_];
+        StreamStore(&entry->token.text, text);
       } else {
-        std::memcpy(entry.token.bytes, line.token.data(), kShortToken);
+        StreamCopy<kShortToken>(entry->token.bytes, line.token.data());
       }
-      entry.value = line.value;
-      entry.token_length = line.token.size();
-      StreamStore(&filling_->lines[filled_], entry);
+      StreamStore(&entry->value, line.value);
+      StreamStore(&entry->token_length, std::uint64_t{line.token.size()});
     }
     if (++filled_ == kBatchLines) return HandOver(number + 1);
     return true;
@@ -426,16 +430,18 @@ class HandToSecondStage {
   }
 
   // Copies the token of line `number`, longer than kShortToken bytes, into the batch's token bytes,
-  // once the batch has gone over if they are full.
-  bool StoreLongToken(std::uint64_t number, std::string_view token, PatternEntry& entry) {
+  // once the batch has gone over if they are full, and returns the copy; nullptr when the output
+  // failed at an earlier batch.
+  const char* StoreLongToken(std::uint64_t number, std::string_view token) {
     if constexpr (Batch::kLongTokens) {
-      if (kBatchTokenBytes - filling_->tokens.used < token.size() && !HandOver(number)) return false;
+      if (kBatchTokenBytes - filling_->tokens.used < token.size() && !HandOver(number)) return nullptr;
       char* const text = filling_->tokens.bytes + filling_->tokens.used;
       std::memcpy(text, token.data(), token.size());
       filling_->tokens.used += token.size();
-      entry.token.text = text;
+      return text;
+    } else {
+      return nullptr;
     }
-    return true;
   }
 
   const std::unique_ptr<Shared> shared_;
