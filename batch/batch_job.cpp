@@ -83,7 +83,9 @@ constexpr std::size_t kShortToken = 16;
 static_assert(kShortToken <= platform::TextFileReader::kLineSlack && kShortToken <= kLongestToken);
 // Appends `token`, whose first kShortToken bytes are readable whatever its length.
 char* AppendToken(char* out, std::string_view token) {
-  if (token.size() > kShortToken) return Append(out, token);
+  if (token.size() > kShortToken) [[unlikely]] {
+    return Append(out, token);
+  }
   std::memcpy(out, token.data(), kShortToken);
   return out + token.size();
 }
@@ -164,15 +166,17 @@ template <BatchDirection kDirection>
   if constexpr (kDirection == BatchDirection::kFloatToHex) {
     return uncut.back() == '\n' ? ParseDecimalLine(uncut) : ParseDecimal(uncut);
   } else {
-    // The usual shape first: the same value as the parse of any line, read in fewer steps.
+    // The usual shape first: the same value as the parse of any line, read in fewer steps. Its
+    // optionals are not const: GCC leaves a const one in memory here, its flag stored and read back
+    // on every line.
     constexpr std::size_t kDigits = kPatternDigits<kDirection>;
     if constexpr (kDirection == BatchDirection::kSingleHexToFloat) {
-      if (const std::optional<Word> word = ParseHex32Line(uncut)) {
-        return PatternLine{uncut.substr(0, kDigits), WidenToDouble(BitsToSingle(*word))};
+      if (std::optional<Word> word = ParseHex32Line(uncut)) {
+        return PatternLine{std::string_view(uncut.data(), kDigits), WidenToDouble(BitsToSingle(*word))};
       }
     } else {
-      if (const std::optional<std::uint64_t> pattern = SplitWideHexLine(uncut)) {
-        return PatternLine{uncut.substr(0, kDigits), std::bit_cast<double>(*pattern)};
+      if (std::optional<std::uint64_t> pattern = SplitWideHexLine(uncut)) {
+        return PatternLine{std::string_view(uncut.data(), kDigits), std::bit_cast<double>(*pattern)};
       }
     }
     // Any other line, read as a C string would be: the parse stops at the first NUL, as at any byte
@@ -296,7 +300,9 @@ struct ParsedBatch {
     } else {
       const char* text = entry.token.bytes;
       if constexpr (kLongTokens) {
-        if (entry.token_length > kShortToken) text = entry.token.text;
+        if (entry.token_length > kShortToken) [[unlikely]] {
+          text = entry.token.text;
+        }
       } else if (entry.token_length > kShortToken) {
         // Only single precision keeps longer tokens; in double precision they stop the run.
         __builtin_unreachable();
@@ -365,15 +371,19 @@ class HandToSecondStage {
     if constexpr (kDirection == BatchDirection::kFloatToHex) {
       StreamStore(&filling_->lines[filled_], line);
     } else {
-      PatternEntry entry;
+      // Field by field, the token's bytes read straight from the line. A long token's copy may hand
+      // the batch over first, and the line then goes into the next.
+      PatternEntry* entry = &filling_->lines[filled_];
       if (Batch::kLongTokens && line.token.size() > kShortToken) [[unlikely]] {
-        if (!StoreLongToken(number, line.token, entry)) return false;
+        const char* const text = StoreLongToken(number, line.token);
+        if (text == nullptr) return false;
+        entry = &filling_->lines[filled_];
+        StreamStore(&entry->token.text, text);
       } else {
-        std::memcpy(entry.token.bytes, line.token.data(), kShortToken);
+        StreamCopy<kShortToken>(entry->token.bytes, line.token.data());
       }
-      entry.value = line.value;
-      entry.token_length = line.token.size();
-      StreamStore(&filling_->lines[filled_], entry);
+      StreamStore(&entry->value, line.value);
+      StreamStore(&entry->token_length, std::uint64_t{line.token.size()});
     }
     if (++filled_ == kBatchLines) return HandOver(number + 1);
     return true;
@@ -426,16 +436,18 @@ class HandToSecondStage {
   }
 
   // Copies the token of line `number`, longer than kShortToken bytes, into the batch's token bytes,
-  // once the batch has gone over if they are full.
-  bool StoreLongToken(std::uint64_t number, std::string_view token, PatternEntry& entry) {
+  // once the batch has gone over if they are full, and returns the copy; nullptr when the output
+  // failed at an earlier batch.
+  const char* StoreLongToken(std::uint64_t number, std::string_view token) {
     if constexpr (Batch::kLongTokens) {
-      if (kBatchTokenBytes - filling_->tokens.used < token.size() && !HandOver(number)) return false;
+      if (kBatchTokenBytes - filling_->tokens.used < token.size() && !HandOver(number)) return nullptr;
       char* const text = filling_->tokens.bytes + filling_->tokens.used;
       std::memcpy(text, token.data(), token.size());
       filling_->tokens.used += token.size();
-      entry.token.text = text;
+      return text;
+    } else {
+      return nullptr;
     }
-    return true;
   }
 
   const std::unique_ptr<Shared> shared_;
