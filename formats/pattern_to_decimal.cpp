@@ -11,6 +11,10 @@ namespace {
 
 using detail::Dyadic;
 
+// What a number's text takes besides its digits, at most: the sign, the point, 'e' and an exponent
+// of up to twenty characters.
+constexpr std::size_t kExponentRoom = 24;
+
 // The value of a pattern that has one; for NaNs and infinities the text it prints as instead.
 struct Value {
   std::optional<Dyadic> finite;
@@ -119,7 +123,7 @@ std::string NumberText(bool negative, std::string_view digits, std::int64_t low)
   const std::string_view kept = digits.substr(first, last + 1 - first);
   const std::int64_t exponent = low + static_cast<std::int64_t>(digits.size() - 1 - first);
   std::string text = negative ? "-" : "";
-  text.reserve(kept.size() + 8);
+  text.reserve(kept.size() + kExponentRoom);
   text += kept[0];
   if (kept.size() > 1) {
     text += '.';
@@ -149,6 +153,7 @@ void AppendNumber(std::string& out, bool negative, const DecimalNatural& x, std:
     return;
   }
   const std::int64_t digits = x.DigitCount(), zeros = x.TrailingZeros();
+  out.reserve(out.size() + static_cast<std::size_t>(digits) + kExponentRoom);
   x.AppendDigits(out, digits, digits - 1);
   if (digits - zeros > 1) {
     out += '.';
@@ -159,19 +164,22 @@ void AppendNumber(std::string& out, bool negative, const DecimalNatural& x, std:
 }
 
 // Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom of
-// a binade (the value below is nearer) except the lowest one, else 2.
-void Scale(const Format& format, const Dyadic& v, Scaled& x) {
-  const int p = format.precision();
-  const int lowest_e = format.emin() - format.trailing_bits();
-  const bool binade_bottom = v.m == Bit(p - 1) && v.e > lowest_e;
+// a binade (the value below is nearer) except the lowest one, else 2. Only what the texts asked for is
+// made: v always, four units for the ulp, the unit and the interval for the shortest text.
+void Scale(const Format& format, const Dyadic& v, bool ulp, bool interval, Scaled& x) {
+  x.mid.AssignScaled(v.m << 2, v.e - 2);
+  if (!ulp && !interval) return;
   x.unit.AssignScaled(1, v.e - 2);
   x.two_units = x.unit;
   x.two_units.Add(x.unit);
-  x.four_units = x.two_units;
-  x.four_units.Add(x.two_units);
-  x.mid = x.unit;
-  x.mid.MultiplyBy(v.m << 2);
-  if (v.m.IsZero()) return;  // zero has no rounding interval: its shortest text is itself
+  if (ulp) {
+    x.four_units = x.two_units;
+    x.four_units.Add(x.two_units);
+  }
+  if (!interval) return;
+  const int p = format.precision();
+  const int lowest_e = format.emin() - format.trailing_bits();
+  const bool binade_bottom = v.m == Bit(p - 1) && v.e > lowest_e;
   x.lo = x.mid;
   x.lo.Subtract(binade_bottom ? x.unit : x.two_units);
   x.hi = x.mid;
@@ -256,7 +264,8 @@ void Texts(const Format& format, const Pattern& pattern, std::string* exact, std
   }
   const Dyadic& v = *value.finite;
   thread_local Scaled x;
-  Scale(format, v, x);
+  // Zero has no rounding interval: its shortest text is itself.
+  Scale(format, v, ulp != nullptr, shortest != nullptr && !v.m.IsZero(), x);
   const std::int64_t scale = std::min(v.e - 2, 0);
   if (exact != nullptr) {
     exact->clear();
@@ -316,10 +325,13 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   if (decimal.digits.empty() && r.m.IsZero()) return "0";
   if (r.m.IsZero()) {
     // Rounded to zero: the error is the text itself, negated, with an exponent of any size.
-    std::string text = decimal.negative ? "" : "-";
+    std::string text;
+    text.reserve(decimal.digits.size() + decimal.exponent_text.size() + 4);
+    if (!decimal.negative) text += '-';
     text += decimal.digits[0];
-    if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
-    return text + "e" + decimal.exponent_text;
+    if (decimal.digits.size() > 1) text.append(".").append(decimal.digits, 1);
+    text.append("e").append(decimal.exponent_text);
+    return text;
   }
   // Both as integers in units of the lower of their last places, signed.
   const std::int64_t r_low = std::min(r.e, 0);
@@ -329,15 +341,17 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   rn.MultiplyByPowerOfTen(r_low - low);
   DecimalNatural tn = DecimalNatural::FromDecimal(decimal.digits);
   tn.MultiplyByPowerOfTen(t_low - low);
+  std::string text;
   // Without -0 a negative text may round to +0's neighbours of either sign: compare signed values.
   if (r.negative != decimal.negative) {
     // Opposite signs: |r| + |t| with r's sign.
-    return detail::NumberText(r.negative, rn.Add(tn).ToDecimal(), low);
+    AppendNumber(text, r.negative, rn.Add(tn), low);
+    return text;
   }
   const int c = Compare(rn, tn);
   if (c == 0) return "0";
-  const DecimalNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
-  return detail::NumberText(decimal.negative == (c > 0), magnitude.ToDecimal(), low);
+  AppendNumber(text, decimal.negative == (c > 0), c > 0 ? rn.Subtract(tn) : tn.Subtract(rn), low);
+  return text;
 }
 
 }  // namespace quorvel::formats

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/big_natural.h"
+#include "formats/decimal_natural.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/explanation.h"
 #include "formats/format_model.h"
@@ -93,8 +93,13 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(Hex(kBinary32, NextUp(kBinary32, P("80000001"))), "80000000");
   EXPECT_EQ(ErrorText(kBinary32, P("3DCCCCCD"), D("0.1")), "1.490116119384765625e-9");
 
-  EXPECT_EQ(BigNatural::FromDecimal("1000").ShiftLeft(1).ToDecimal(), "2000");
-  EXPECT_EQ(BigNatural(3).MultiplyByPowerOfFive(2).ToDecimal(), "75");
+  EXPECT_EQ(DecimalNatural::Scaled(3, -2).ToDecimal(), "75");
+  EXPECT_EQ(DecimalNatural::Scaled(3, 4).ToDecimal(), "48");
+  EXPECT_EQ(DecimalNatural(1234).Digits(6, 1), "00123");
+  DecimalNatural seven_hundred(700);
+  EXPECT_EQ(seven_hundred.DivideBy(DecimalNatural(9), 8), Pattern{77});
+  EXPECT_EQ(seven_hundred.ToDecimal(), "7");
+  EXPECT_EQ(DecimalNatural(700).DivideBy(DecimalNatural(7), 6), std::nullopt);
   EXPECT_EQ(detail::NumberText(false, "1500", -3), "1.5e0");
   EXPECT_EQ(detail::NumberText(true, "0", 0), "-0");
   EXPECT_EQ(HexDigits(P("3F80"), 6), "003F80");
