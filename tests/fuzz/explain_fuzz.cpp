@@ -2,8 +2,9 @@
 // saturating or not. Properties: an explanation never breaks its shape; decimal -> pattern -> exact ->
 // pattern comes back exactly; the shortest text reads back to the same pattern; next_up(next_down(x))
 // == x and the reverse where defined; a directed mode's result lies on its side of the decimal (the
-// sign of the exact error); a negated decimal rounds to the negated pattern under the mirrored mode;
-// saturating, a number never gives infinity or NaN; byte orders undo themselves.
+// sign of the exact error), save under the smallest value of a format without zero; a negated decimal
+// rounds to the negated pattern under the mirrored mode; saturating, a number never gives infinity or
+// NaN; byte orders undo themselves.
 // Input: [format][byte order | mode << 2 | saturate << 5][kind][data...]; kind bit 0 set: data is a
 // text, else a pattern.
 #include <algorithm>
@@ -120,11 +121,13 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   }
   if (r.rounding == Rounding::kOverflow) return;
   CheckPattern(f, r.pattern);
-  // A directed mode's result lies on its side: the error's sign.
+  // A directed mode's result lies on its side: the error's sign. Not under the smallest value of a
+  // format without zero, which stands for all below it in every mode.
+  const bool under_smallest = !f.subnormals && r.rounding == Rounding::kUnderflow;
   const bool error_negative = x.error.starts_with('-');
   const bool error_zero = x.error == "0" || x.error == "-0";
   const bool below_value = error_negative || error_zero, above_value = !error_negative || error_zero;
-  switch (options.rounding) {
+  switch (under_smallest ? RoundingMode::kNearestEven : options.rounding) {
     case RoundingMode::kUp: FUZZ_CHECK(above_value, "up below the value: %s", x.error.c_str()); break;
     case RoundingMode::kDown: FUZZ_CHECK(below_value, "down above the value: %s", x.error.c_str()); break;
     case RoundingMode::kTowardZero:
