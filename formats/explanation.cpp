@@ -60,7 +60,7 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
     Set(out.rounding, RoundingName(rounded->rounding));
     if (decimal->kind == Decimal::Kind::kNumber && rounded->rounding != Rounding::kOverflow &&
         rounded->rounding != Rounding::kInvalid) {
-      out.error = ErrorText(f, pattern, *decimal);
+      if (std::optional<std::string> error = ErrorText(f, pattern, *decimal)) out.error = std::move(*error);
     }
   } else {
     return Refusal::kNotANumberOrPattern;

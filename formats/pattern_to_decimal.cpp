@@ -318,7 +318,7 @@ std::optional<std::string> UlpText(const Format& format, const Pattern& pattern)
   return Text(std::move(text));
 }
 
-std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
+std::optional<std::string> ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
   const Value value = ValueOf(format, result);
   assert(value.finite && decimal.kind == Decimal::Kind::kNumber);
   const Dyadic r = *value.finite;
@@ -335,6 +335,7 @@ std::string ErrorText(const Format& format, const Pattern& result, const Decimal
   }
   // Both as integers in units of the lower of their last places, signed.
   const std::int64_t r_low = std::min(r.e, 0);
+  if (decimal.exponent < r_low - kErrorReach) return std::nullopt;
   const std::int64_t t_low = decimal.exponent - static_cast<std::int64_t>(decimal.digits.size()) + 1;
   const std::int64_t low = std::min(r_low, t_low);
   DecimalNatural rn = DecimalNatural::Scaled(r.m, r.e);

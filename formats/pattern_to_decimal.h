@@ -25,8 +25,13 @@ std::optional<std::string> UlpText(const Format& format, const Pattern& pattern)
 void ValueTexts(const Format& format, const Pattern& pattern, std::string& exact, std::string& shortest,
                 std::string& ulp, std::string_view none);
 // The value of `result` (finite) minus `decimal` (a number), exactly; "0" when they are equal.
-//   binary32 3DCCCCCD, "0.1" -> 1.490116119384765625e-9
-std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal);
+// nullopt for a decimal whose first digit lies more than kErrorReach places below the last digit of a
+// result that is not zero (a directed rounding away from zero): the exact difference would run to as
+// many digits, down to the decimal's, a billion of them for 1e-999999999.
+//   binary32 3DCCCCCD, "0.1" -> 1.490116119384765625e-9; binary64 0000000000000001 (rounded up),
+//   "1e-99999999" -> nullopt
+inline constexpr std::int64_t kErrorReach = 1'000'000;
+std::optional<std::string> ErrorText(const Format& format, const Pattern& result, const Decimal& decimal);
 
 namespace detail {
 // [-]D[.DDD]e[-]N of the integer `digits` x 10^`low` (the weight of its last digit); "0" or "-0" for

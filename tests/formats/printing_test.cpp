@@ -166,7 +166,7 @@ void CheckShortest(const Format& f, const Pattern& p) {
   down.Subtract(DecimalNatural(1));
   for (const DecimalNatural& same : {up, down}) {
     if (same.IsZero() || !reads_back(text(same, low))) continue;
-    const int nearer = CompareMagnitudes(ErrorText(f, p, *ParseDecimal(*shortest)), ErrorText(f, p, *ParseDecimal(text(same, low))));
+    const int nearer = CompareMagnitudes(ErrorText(f, p, *ParseDecimal(*shortest)).value(), ErrorText(f, p, *ParseDecimal(text(same, low))).value());
     ASSERT_LE(nearer, 0) << where << " against " << text(same, low);
     if (nearer == 0) {
       ASSERT_EQ((s.digits.back() - '0') % 2, 0) << where;

@@ -121,13 +121,19 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   }
   if (r.rounding == Rounding::kOverflow) return;
   CheckPattern(f, r.pattern);
+  // No error text only for a decimal millions of places below a result rounded away from zero.
+  const bool no_error = x.error == "-";
+  if (no_error) {
+    FUZZ_CHECK(r.rounding == Rounding::kUnderflow && d->exponent < -kErrorReach, "no error for '%.*s' in %s",
+               int(text.size()), text.data(), FormatName(f).c_str());
+  }
   // A directed mode's result lies on its side: the error's sign. Not under the smallest value of a
   // format without zero, which stands for all below it in every mode.
   const bool under_smallest = !f.subnormals && r.rounding == Rounding::kUnderflow;
   const bool error_negative = x.error.starts_with('-');
   const bool error_zero = x.error == "0" || x.error == "-0";
   const bool below_value = error_negative || error_zero, above_value = !error_negative || error_zero;
-  switch (under_smallest ? RoundingMode::kNearestEven : options.rounding) {
+  switch (no_error || under_smallest ? RoundingMode::kNearestEven : options.rounding) {
     case RoundingMode::kUp: FUZZ_CHECK(above_value, "up below the value: %s", x.error.c_str()); break;
     case RoundingMode::kDown: FUZZ_CHECK(below_value, "down above the value: %s", x.error.c_str()); break;
     case RoundingMode::kTowardZero:
