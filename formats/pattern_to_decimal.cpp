@@ -167,9 +167,13 @@ void AppendNumber(std::string& out, bool negative, const DecimalNatural& x, std:
 // a binade (the value below is nearer) except the lowest one, else 2. Only what the texts asked for is
 // made: v always, four units for the ulp, the unit and the interval for the shortest text.
 void Scale(const Format& format, const Dyadic& v, bool ulp, bool interval, Scaled& x) {
-  x.mid.AssignScaled(v.m << 2, v.e - 2);
-  if (!ulp && !interval) return;
+  if (!ulp && !interval) {
+    x.mid.AssignScaled(v.m << 2, v.e - 2);
+    return;
+  }
   x.unit.AssignScaled(1, v.e - 2);
+  x.mid = x.unit;
+  x.mid.MultiplyBy(v.m << 2);
   x.two_units = x.unit;
   x.two_units.Add(x.unit);
   if (ulp) {
