@@ -202,22 +202,18 @@ std::optional<Pattern> DecimalNatural::DivideBy(const DecimalNatural& divisor, i
 
   // Step 1: x' / d', both without their last t limbs, d' >= B^5. Then x / d < (x' + 1) / d' and
   // x / d >= x' / (d' + 1) > x' / d' - 1 (x' / d' being far below d'): floor(x / d) is within one of
-  // floor(x' / d'). An estimate of 2^bits or more is held at 2^bits - 1, below the quotient or at it.
+  // floor(x' / d'). An estimate of 2^bits or more is held at 2^bits - 1, below the quotient or at it
+  // (or there is none).
   const auto t = static_cast<std::ptrdiff_t>(d.size() - kKept);
   Limbs xt(limbs_.begin() + t, limbs_.end());
   const Limbs dt(d.begin() + t, d.end());
   const Pattern top = LowMask(bits);
-  Pattern q = QuotientByBits(xt, dt, bits).value_or(top);
+  const Pattern estimate = QuotientByBits(xt, dt, bits).value_or(top);
 
-  // Step 2: the remainder x - q d, the estimate moved by one where it falls outside [0, d).
-  DecimalNatural product = divisor;
-  product.MultiplyBy(q);
-  if (Compare(product, *this) > 0) {
-    product.Subtract(divisor);
-    q = q - 1;
-  }
-  assert(Compare(product, *this) <= 0);
-  Subtract(product);
+  // Step 2: the remainder x - q d for q one below the estimate, which is no more than the quotient,
+  // in one pass; then up to two more d off it.
+  Pattern q = estimate.IsZero() ? estimate : estimate - 1;
+  limbs::SubtractProduct(limbs_, d, DecimalNatural(q).limbs_);
   while (Compare(*this, divisor) >= 0) {
     if (q == top) return std::nullopt;
     Subtract(divisor);

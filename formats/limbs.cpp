@@ -301,6 +301,31 @@ Limb DivideSmall(Limbs& a, Limb divisor) {
   return static_cast<Limb>(remainder);
 }
 
+void SubtractProduct(Limbs& a, const Limbs& b, const Limbs& q) {
+  if (b.empty() || q.empty()) return;
+  // Column by column as in SchoolbookInto, each column's limb taken from a's with a borrow. b x q <= a
+  // puts every product in a column below |a|, and leaves no carry and no borrow past the top.
+  const std::size_t m = b.size(), r = q.size();
+  u128 low = 0;
+  Limb borrow = 0;
+  for (std::size_t column = 0; column < a.size(); ++column) {
+    Limb high = 0;
+    const std::size_t first = column < r ? 0 : column - r + 1, last = std::min(column, m - 1);
+    for (std::size_t i = first; i <= last; ++i) {
+      const u128 product = u128{b[i]} * q[column - i];
+      low += product;
+      high += low < product ? 1 : 0;
+    }
+    Limb limb = 0;
+    SplitColumn(high, low, limb);
+    const Limb take = limb + borrow;  // at most 10^19
+    borrow = a[column] < take ? 1 : 0;
+    a[column] = borrow != 0 ? a[column] + (kBase - take) : a[column] - take;
+  }
+  assert(low == 0 && borrow == 0);
+  Trim(a);
+}
+
 void AssignPower(Limb base, std::int64_t n, Limbs& out) {
   assert(n >= 0 && (base == 2 || base == 5));
   const int which = base == 5 ? 0 : 1;

@@ -60,6 +60,8 @@ void Multiply(Limbs& a, const Limbs& b);
 void MultiplySchoolbook(Limbs& a, const Limbs& b);
 // Divides a by `divisor` (0 < divisor < 10^19) in place and returns the remainder.
 Limb DivideSmall(Limbs& a, Limb divisor);
+// a -= b x q in one pass over a, for a short q (a few limbs); requires b x q <= a.
+void SubtractProduct(Limbs& a, const Limbs& b, const Limbs& q);
 
 // out = base^n for base 2 or 5; requires n >= 0. Up to an exponent of 20,000 (past binary128's and
 // x87's range) from powers kept at steps of 27 (fives) and 63 (twos), made on first use: a copy and
