@@ -273,8 +273,10 @@ TEST(BigInteger, RoundingMatchesLongDivisionInBinary) {
       // Random digits anywhere from below the smallest subnormal to past the largest value.
       std::string digits(1, static_cast<char>('1' + random() % 9));
       for (std::size_t n = random() % (i % 10 == 0 ? 800 : 40); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
-      const int range = (f.emin() - f.precision()) * 30103 / 100000 - 3;
-      texts.push_back(sign + digits + "e" + std::to_string(range + static_cast<int>(random() % static_cast<std::uint64_t>(2 * -range + 8))));
+      // The smallest subnormal's decimal exponent (log10(2) ~ 0.30103), less 3; as far above.
+      const std::int64_t range = std::int64_t{f.emin() - f.precision()} * 30103 / 100000 - 3;
+      const auto exponent = range + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * -range + 8));
+      texts.push_back(sign + digits + "e" + std::to_string(exponent));
     }
     for (const std::string& text : texts) {
       const Decimal d = ParseDecimal(text).value();
