@@ -8,13 +8,14 @@
 
 #include "bytes/digit_writers.h"
 #include "bytes/powers_of_ten.h"
+#include "bytes/word_scans.h"
 
 namespace quorvel::formats {
 namespace {
 
 using u64 = std::uint64_t;
 using bytes::kPowersOfTen;
-using limbs::Decimal;
+using limbs::Limbs;
 
 constexpr int kLimbDigits = DecimalNatural::kLimbDigits;
 
@@ -39,6 +40,35 @@ void WriteLimb(char* out, u64 x) {
   WritePair(out + 1, top % 100);
   bytes::WriteEightDigits(out + 3, static_cast<std::uint32_t>(high));
   bytes::WriteEightDigits(out + 11, static_cast<std::uint32_t>(rest - high * 100'000'000));
+}
+
+// Halves a number that is even.
+void Halve(Limbs& x) {
+  u64 carry = 0;  // the bit the limb above left over, worth 10^19 / 2 here
+  for (std::size_t i = x.size(); i-- > 0;) {
+    const u64 limb = x[i];
+    x[i] = limb / 2 + carry * (DecimalNatural::kBase / 2);
+    carry = limb % 2;
+  }
+  limbs::Trim(x);
+}
+
+// floor(x / d), if below 2^bits, one bit at a time from the top (restoring division); the remainder is
+// left in x. Starting from d 2^(bits-1), each step takes the shifted divisor off where it fits and
+// halves it. When x >= d 2^bits at the start, a remainder of d or more is left: no quotient.
+std::optional<Pattern> QuotientByBits(Limbs& x, const Limbs& d, int bits) {
+  Limbs shifted = d;
+  for (int left = bits - 1; left > 0; left -= 62) limbs::MultiplySmall(shifted, u64{1} << std::min(left, 62));
+  Pattern q;
+  for (int bit = bits - 1; bit >= 0; --bit) {
+    if (limbs::Compare(x, shifted) >= 0) {
+      limbs::Subtract(x, shifted);
+      q = q | Bit(bit);
+    }
+    if (bit > 0) Halve(shifted);
+  }
+  if (limbs::Compare(x, d) >= 0) return std::nullopt;
+  return q;
 }
 
 int LimbDigitCount(u64 x) {
@@ -66,14 +96,19 @@ DecimalNatural::DecimalNatural(const Pattern& value) {
 DecimalNatural DecimalNatural::FromDecimal(std::string_view digits) {
   DecimalNatural n;
   n.limbs_.reserve(digits.size() / kLimbDigits + 1);
-  // Nineteen digits a limb, from the least significant end.
-  for (std::size_t end = digits.size(); end > 0;) {
-    const std::size_t begin = end >= kLimbDigits ? end - kLimbDigits : 0;
-    u64 limb = 0;
-    for (std::size_t i = begin; i < end; ++i) limb = limb * 10 + static_cast<u64>(digits[i] - '0');
-    n.limbs_.push_back(limb);
-    end = begin;
+  // Nineteen digits a limb, from the least significant end: three, then eight and eight.
+  std::size_t end = digits.size();
+  for (; end >= kLimbDigits; end -= kLimbDigits) {
+    const char* in = digits.data() + end - kLimbDigits;
+    const u64 top =
+        static_cast<u64>(in[0] - '0') * 100 + static_cast<u64>(in[1] - '0') * 10 + static_cast<u64>(in[2] - '0');
+    const u64 high = bytes::EightDigitsValue(bytes::LoadEight(in + 3));
+    const u64 low = bytes::EightDigitsValue(bytes::LoadEight(in + 11));
+    n.limbs_.push_back((top * 100'000'000 + high) * 100'000'000 + low);
   }
+  u64 limb = 0;
+  for (std::size_t i = 0; i < end; ++i) limb = limb * 10 + static_cast<u64>(digits[i] - '0');
+  n.limbs_.push_back(limb);
   limbs::Trim(n.limbs_);
   return n;
 }
@@ -84,7 +119,7 @@ DecimalNatural DecimalNatural::Scaled(const Pattern& m, std::int64_t e) {
 }
 
 DecimalNatural& DecimalNatural::AssignScaled(const Pattern& m, std::int64_t e) {
-  limbs::AssignPower<Decimal>(e >= 0 ? 2 : 5, e >= 0 ? e : -e, limbs_);
+  limbs::AssignPower(e >= 0 ? 2 : 5, e >= 0 ? e : -e, limbs_);
   return MultiplyBy(m);
 }
 
@@ -94,12 +129,12 @@ std::int64_t DecimalNatural::DigitCount() const {
 }
 
 DecimalNatural& DecimalNatural::MultiplySmall(u64 factor) {
-  limbs::MultiplySmall<Decimal>(limbs_, factor);
+  limbs::MultiplySmall(limbs_, factor);
   return *this;
 }
 
 DecimalNatural& DecimalNatural::Multiply(const DecimalNatural& other) {
-  limbs::Multiply<Decimal>(limbs_, other.limbs_);
+  limbs::Multiply(limbs_, other.limbs_);
   return *this;
 }
 
@@ -117,13 +152,45 @@ DecimalNatural& DecimalNatural::MultiplyByPowerOfTen(std::int64_t n) {
 }
 
 DecimalNatural& DecimalNatural::Add(const DecimalNatural& other) {
-  limbs::Add<Decimal>(limbs_, other.limbs_);
+  limbs::Add(limbs_, other.limbs_);
   return *this;
 }
 
 DecimalNatural& DecimalNatural::Subtract(const DecimalNatural& smaller) {
-  limbs::Subtract<Decimal>(limbs_, smaller.limbs_);
+  limbs::Subtract(limbs_, smaller.limbs_);
   return *this;
+}
+
+std::optional<Pattern> DecimalNatural::DivideBy(const DecimalNatural& divisor, int bits) {
+  assert(!divisor.IsZero() && 0 < bits && bits <= Pattern::kBits);
+  // The divisor's leading limbs that the estimate keeps: 10^95 or more, far above any quotient.
+  constexpr std::size_t kKept = 6;
+  const Limbs& d = divisor.limbs_;
+  if (Compare(*this, divisor) < 0) return Pattern{};
+  // x >= B^(|x| - 1) and d < B^|d|: past five more limbs the quotient is over B^5 > 2^256.
+  if (limbs_.size() > d.size() + 5) return std::nullopt;
+  if (d.size() <= kKept) return QuotientByBits(limbs_, d, bits);
+
+  // Step 1: x' / d', both without their last t limbs, d' >= B^5. Then x / d < (x' + 1) / d' and
+  // x / d >= x' / (d' + 1) > x' / d' - 1 (x' / d' being far below d'): floor(x / d) is within one of
+  // floor(x' / d'). An estimate of 2^bits or more is held at 2^bits - 1, below the quotient or at it
+  // (or there is none).
+  const auto t = static_cast<std::ptrdiff_t>(d.size() - kKept);
+  Limbs xt(limbs_.begin() + t, limbs_.end());
+  const Limbs dt(d.begin() + t, d.end());
+  const Pattern top = LowMask(bits);
+  const Pattern estimate = QuotientByBits(xt, dt, bits).value_or(top);
+
+  // Step 2: the remainder x - q d for q one below the estimate, which is no more than the quotient,
+  // in one pass; then up to two more d off it.
+  Pattern q = estimate.IsZero() ? estimate : estimate - 1;
+  limbs::SubtractProduct(limbs_, d, DecimalNatural(q).limbs_);
+  while (Compare(*this, divisor) >= 0) {
+    if (q == top) return std::nullopt;
+    Subtract(divisor);
+    q = q + 1;
+  }
+  return q;
 }
 
 std::string DecimalNatural::ToDecimal() const {

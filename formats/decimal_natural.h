@@ -1,12 +1,14 @@
-// A natural number in base 10^19, for printing: the values of a format are m x 2^e, whose decimal
-// digits are m x 2^e or m x 5^-e, and computing those directly in a decimal base makes every digit
-// cost a constant instead of a division through the whole number (BigNatural's ToDecimal). Over the
-// limb layer (formats/limbs.h), in its radix 10^19; the powers of two and five come from its
-// per-thread cache, so a row costs a few passes over its limbs.
+// The exact big integer of the formats, in base 10^19 over the limb layer (formats/limbs.h). The
+// values of a format are m x 2^e, whose decimal digits are m x 2^e or m x 5^-e: computed in a decimal
+// base, every digit costs a constant instead of a division through the whole number, and a decimal's
+// digits need no conversion either. So one number serves both ways: printing a value, and reading a
+// decimal (its digits divided by a power of two or five, DivideBy). Powers come from the limb layer's
+// per-thread cache, so a row costs a few passes over its limbs past one power.
 //   DecimalNatural::Scaled(3, -2).ToDecimal() -> "75" (3 x 2^-2 = 0.75), Scaled(3, 4) -> "48"
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,8 @@ namespace quorvel::formats {
 
 class DecimalNatural {
  public:
-  static constexpr int kLimbDigits = limbs::Decimal::kDigits;
-  static constexpr std::uint64_t kBase = limbs::Decimal::kBase;
+  static constexpr int kLimbDigits = limbs::kDigits;
+  static constexpr std::uint64_t kBase = limbs::kBase;
 
   DecimalNatural() = default;
   explicit DecimalNatural(const Pattern& value);
@@ -36,6 +38,11 @@ class DecimalNatural {
   DecimalNatural& MultiplyByPowerOfTen(std::int64_t n);  // requires n >= 0
   DecimalNatural& Add(const DecimalNatural& other);
   DecimalNatural& Subtract(const DecimalNatural& smaller);  // requires smaller <= *this
+  // Divides by `divisor` (> 0) where the quotient is below 2^bits (bits <= 256): returns the quotient
+  // and leaves the remainder; else nullopt, and the number is left unspecified. A few passes over the
+  // limbs: an estimate from the leading ones, within one of the quotient, and an exact check.
+  //   700 DivideBy(9, 8) -> 77, leaves 7; 700 DivideBy(7, 6) -> nullopt (100 >= 2^6)
+  std::optional<Pattern> DivideBy(const DecimalNatural& divisor, int bits);
 
   // m x 2^e as Scaled makes it, into this number's room.
   DecimalNatural& AssignScaled(const Pattern& m, std::int64_t e);

@@ -1,12 +1,14 @@
-// Decimal to pattern, exactly: the decimal as a fraction num/den of big integers, its binary exponent,
-// then p quotient bits by long division and the remainder, against one half, decides the rounding.
+// Decimal to pattern, exactly: the decimal as a fraction X / P of big decimal integers, |x| in units of
+// half the last place at its binary exponent; the quotient's p + 1 bits are the significand and the
+// half, and whether the division is exact decides the rest of the rounding.
 #include "formats/decimal_to_pattern.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "bytes/byte_classes.h"
-#include "formats/big_natural.h"
+#include "formats/decimal_natural.h"
 
 namespace quorvel::formats {
 namespace {
@@ -59,6 +61,20 @@ Rounded Tiny(const Format& format, bool negative, RoundingMode mode) {
     return {PatternAt(format, negative, 1), subnormal ? Rounding::kUnderflow : Rounding::kRounded};
   }
   return {PatternAt(format, negative && format.negative_zero(), 0), Rounding::kUnderflow};
+}
+
+// A bound on floor(log2 x) that is it or one below, for x of significant digits `digits` (the first
+// not 0), the first of weight 10^k, |k| <= 10^6: log2 of the first seventeen digits and k log2(10) in
+// doubles are within 10^-8 of log2 x, and 10^-6 less is below it but not by a whole unit.
+int FloorLog2Below(std::string_view digits, std::int64_t k) {
+  constexpr std::size_t kLeading = 17;
+  constexpr double kLog2Of10 = 3.32192809488736234787;
+  constexpr double kMargin = 1e-6;
+  const std::size_t n = std::min(digits.size(), kLeading);
+  double leading = 0;
+  for (std::size_t i = 0; i < n; ++i) leading = leading * 10 + (digits[i] - '0');
+  const double log2x = std::log2(leading) + static_cast<double>(k - static_cast<std::int64_t>(n) + 1) * kLog2Of10;
+  return static_cast<int>(std::floor(log2x - kMargin));
 }
 
 }  // namespace
@@ -121,64 +137,65 @@ std::optional<Rounded> Round(const Format& format, const Decimal& decimal, Round
   if (k * kScale >= std::int64_t{emax + 1} * kLog10Of2Above + kScale) return Overflow(format, negative, mode, saturate);
   if ((k + 1) * kScale <= std::int64_t{emin - p} * kLog10Of2Above - kScale) return Tiny(format, negative, mode);
 
-  // Step 2: every value of the format and every midpoint between two is a multiple of 2^(emin-p),
-  // hence of 10^(emin-p). Digits below 10^(emin-p-1) can only tell "above" from "equal": they are
-  // replaced by one '5' there when any is non-zero, which keeps every comparison with a midpoint and
-  // every value, and so the rounding in every mode.
-  const std::int64_t lowest_kept = emin - p - 1;
-  const auto kept = static_cast<std::size_t>(std::max<std::int64_t>(k - lowest_kept + 1, 1));
-  std::string digits = decimal.digits;
-  if (digits.size() > kept) {
-    digits.resize(kept);
-    digits += '5';
-  }
-  const std::int64_t low = k - static_cast<std::int64_t>(digits.size() - 1);  // weight of the last digit
+  // Step 2: E = floor(log2 |x|), first as a bound e0 at most one below it, from the leading digits.
+  // The quotient below tells e0's error exactly, so the bound only has to be good, not right.
+  int e0 = FloorLog2Below(decimal.digits, k);
+  int binade = 0;
+  Pattern c;            // floor(|x| / 2^(binade - p)): the significand and one bit more, the half
+  bool sticky = false;  // |x| lies above c units of 2^(binade - p)
+  for (;;) {
+    binade = std::max(e0, emin);
+    // Step 3: |x| in units of 2^s, s = binade - p (half the last place at e0), as a fraction X / P.
+    // Every multiple of 2^s is one of 10^min(s, 0): digits below 10^(min(s, 0) - 1) can only tell
+    // "above" from "equal", and are replaced by one '5' where any is not zero, which keeps both.
+    const std::int64_t s = binade - p;
+    const std::int64_t lowest_kept = std::min<std::int64_t>(s, 0) - 1;
+    const auto kept = static_cast<std::size_t>(std::max<std::int64_t>(k - lowest_kept + 1, 1));
+    const bool cut = decimal.digits.size() > kept;
+    DecimalNatural x = DecimalNatural::FromDecimal(std::string_view(decimal.digits).substr(0, kept));
+    if (cut) x.MultiplySmall(10).Add(DecimalNatural(5));
+    const std::size_t count = cut ? kept + 1 : decimal.digits.size();
+    const std::int64_t low = k - static_cast<std::int64_t>(count) + 1;  // the weight of the last digit
+    // |x| / 2^s = digits x 10^low x 2^-s, where 2^-s = 10^-s / 5^-s for s < 0: with a = low - min(s, 0)
+    // and Scaled(1, s) = 2^s or 5^-s, X = digits x 10^max(a, 0) and P = Scaled(1, s) x 10^max(-a, 0).
+    const std::int64_t a = low - std::min<std::int64_t>(s, 0);
+    DecimalNatural unit = DecimalNatural::Scaled(1, s);
+    x.MultiplyByPowerOfTen(std::max<std::int64_t>(a, 0));
+    unit.MultiplyByPowerOfTen(std::max<std::int64_t>(-a, 0));
 
-  // Step 3: |x| = num / den.
-  BigNatural num = BigNatural::FromDecimal(digits);
-  BigNatural den(1);
-  if (low >= 0) {
-    num.MultiplyByPowerOfTen(low);
-  } else {
-    den.MultiplyByPowerOfTen(-low);
-  }
-
-  // Step 4: E = floor(log2 |x|), one of two values given by the bit lengths.
-  int exponent = num.BitLength() - den.BitLength();
-  {
-    BigNatural a = num, b = den;
-    (exponent >= 0 ? b : a).ShiftLeft(std::abs(exponent));
-    if (Compare(a, b) < 0) --exponent;
-  }
-  if (exponent > emax) return Overflow(format, negative, mode, saturate);
-  // Without subnormals nothing lies below the lowest binade: its first value stands for all.
-  if (exponent < emin && !format.subnormals) return Tiny(format, negative, mode);
-
-  // Step 5: q = floor(|x| / 2^u), u the weight of the last place at E; q < 2^p.
-  const int binade = std::max(exponent, emin);
-  const int u = binade - trailing;
-  if (u < 0) {
-    num.ShiftLeft(-u);
-  } else {
-    den.ShiftLeft(u);
-  }
-  BigNatural divisor = den;
-  divisor.ShiftLeft(p - 1);
-  Pattern q = 0;
-  for (int bit = p - 1; bit >= 0; --bit) {
-    if (Compare(num, divisor) >= 0) {
-      num.Subtract(divisor);
-      q = q | Bit(bit);
+    // Step 4: the quotient, below 2^(p+2) when e0 is E or E - 1, and whether it is exact.
+    const std::optional<Pattern> quotient = x.DivideBy(unit, p + 2);
+    if (!quotient) {  // e0 more than one below E
+      ++e0;
+      continue;
     }
-    if (bit > 0) divisor.ShiftRightOne();
+    if (binade > emin && *quotient < Bit(p)) {  // e0 above E
+      --e0;
+      continue;
+    }
+    c = *quotient;
+    sticky = !x.IsZero();
+    break;
   }
+  // One bit too many: |x| lies in the binade above.
+  if (c >= Bit(p + 1)) {
+    sticky = sticky || c.TestBit(0);
+    c = c >> 1;
+    ++binade;
+  }
+  if (binade > emax) return Overflow(format, negative, mode, saturate);
+  // Without subnormals nothing lies below the lowest binade: its first value stands for all.
+  if (!format.subnormals && c < Bit(p)) return Tiny(format, negative, mode);
 
-  // Step 6: the remainder against half of den, and the mode, decide.
-  const bool exact = num.IsZero();
+  // Step 5: q = floor(|x| / 2^u), u the weight of the last place in the binade; q < 2^p.
+  const Pattern q = c >> 1;
+  const bool half_bit = c.TestBit(0);
+
+  // Step 6: the rest below the last place against half of it, and the mode, decide.
+  const bool exact = !half_bit && !sticky;
   bool up = false;
   if (!exact) {
-    num.ShiftLeft(1);
-    const int half = Compare(num, den);
+    const int half = !half_bit ? -1 : sticky ? 1 : 0;
     switch (mode) {
       case RoundingMode::kNearestEven: up = half > 0 || (half == 0 && q.TestBit(0)); break;
       case RoundingMode::kNearestAway: up = half >= 0; break;

@@ -171,8 +171,7 @@ Refusal Explain(std::string_view text, const ExplainOptions& options, Explanatio
     if (decimal->kind == Decimal::Kind::kNumber && rounded->rounding != Rounding::kOverflow &&
         rounded->rounding != Rounding::kInvalid) {
       if (!out.error) out.error.emplace();
-      ErrorDecimal(f, out.pattern, *decimal, *out.error);
-      has_error = true;
+      has_error = ErrorDecimal(f, out.pattern, *decimal, *out.error);
     }
   } else {
     refusal.kind = Refusal::Kind::kNotANumberOrPattern;

@@ -73,6 +73,18 @@ void AppendInteger(std::string& out, Integer value) {
 
 void AppendInput(std::string& out, const Explanation& x) { out += x.input; }
 
+// Room for a row's fields: the input and the decimals, which may each run to millions of digits, and
+// a bound on each of the others (a pattern of up to 64 hex digits, a name, a number). Reserved before
+// the first field, so that a row of long fields is not copied again each time it outgrows its room.
+std::size_t RowRoom(const Explanation& x) {
+  constexpr std::size_t kShortField = 80;
+  std::size_t room = x.input.size() + kExplanationValues * kShortField;
+  for (const std::optional<Decimal>* const decimal : {&x.exact, &x.shortest, &x.ulp, &x.error}) {
+    if (*decimal) room += (*decimal)->digits.size() + (*decimal)->exponent_text.size();
+  }
+  return room;
+}
+
 template <std::size_t kOrder>
 void AppendBytes(std::string& out, const Explanation& x) {
   AppendHex(out, x.bytes[kOrder], x.format.hex_digits());
@@ -190,6 +202,7 @@ std::string ExplanationLines(const Explanation& x) {
 }
 
 void AppendExplanationRow(std::string& out, const Explanation& x) {
+  out.reserve(out.size() + RowRoom(x));
   for (std::size_t i = 0; i < kExplanationFields.size(); ++i) {
     const ExplanationField& field = kExplanationFields[i];
     if (!HasField(field, x)) continue;

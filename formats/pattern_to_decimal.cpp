@@ -181,19 +181,26 @@ void SetNumber(Decimal& out, bool negative, const DecimalNatural& x, std::int64_
 }
 
 // Step 1: the values that read back to v form [v - a 2^(e-2), v + 2 x 2^(e-2)]: a is 1 at the bottom of
-// a binade (the value below is nearer) except the lowest one, else 2.
-void Scale(const Format& format, const Dyadic& v, Scaled& x) {
+// a binade (the value below is nearer) except the lowest one, else 2. Only what the texts asked for is
+// made: v always, four units for the ulp, the unit and the interval for the shortest text.
+void Scale(const Format& format, const Dyadic& v, bool ulp, bool interval, Scaled& x) {
+  if (!ulp && !interval) {
+    x.mid.AssignScaled(v.m << 2, v.e - 2);
+    return;
+  }
+  x.unit.AssignScaled(1, v.e - 2);
+  x.mid = x.unit;
+  x.mid.MultiplyBy(v.m << 2);
+  x.two_units = x.unit;
+  x.two_units.Add(x.unit);
+  if (ulp) {
+    x.four_units = x.two_units;
+    x.four_units.Add(x.two_units);
+  }
+  if (!interval) return;
   const int p = format.precision();
   const int lowest_e = format.emin() - format.trailing_bits();
   const bool binade_bottom = v.m == Bit(p - 1) && v.e > lowest_e;
-  x.unit.AssignScaled(1, v.e - 2);
-  x.two_units = x.unit;
-  x.two_units.Add(x.unit);
-  x.four_units = x.two_units;
-  x.four_units.Add(x.two_units);
-  x.mid = x.unit;
-  x.mid.MultiplyBy(v.m << 2);
-  if (v.m.IsZero()) return;  // zero has no rounding interval: its shortest text is itself
   x.lo = x.mid;
   x.lo.Subtract(binade_bottom ? x.unit : x.two_units);
   x.hi = x.mid;
@@ -285,7 +292,8 @@ void Decimals(const Format& format, const Pattern& pattern, std::optional<Decima
   }
   const Dyadic& v = value.finite;
   thread_local Scaled x;
-  Scale(format, v, x);
+  // Zero has no rounding interval: its shortest text is itself.
+  Scale(format, v, ulp != nullptr, shortest != nullptr && !v.m.IsZero(), x);
   const std::int64_t scale = std::min(v.e - 2, 0);
   if (exact != nullptr) SetNumber(Filled(*exact), v.negative, x.mid, scale);
   if (ulp != nullptr) SetNumber(Filled(*ulp), false, x.four_units, scale);
@@ -353,25 +361,29 @@ std::optional<std::string> UlpText(const Format& format, const Pattern& pattern)
   return Text(ulp);
 }
 
-std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
+std::optional<std::string> ErrorText(const Format& format, const Pattern& result, const Decimal& decimal) {
   Decimal error;
-  ErrorDecimal(format, result, decimal, error);
+  if (!ErrorDecimal(format, result, decimal, error)) return std::nullopt;
   return DecimalText(error);
 }
 
-void ErrorDecimal(const Format& format, const Pattern& result, const Decimal& decimal, Decimal& error) {
+bool ErrorDecimal(const Format& format, const Pattern& result, const Decimal& decimal, Decimal& error) {
   const Value value = ValueOf(format, result);
   assert(value.exists && value.kind == Decimal::Kind::kNumber && decimal.kind == Decimal::Kind::kNumber);
   const Dyadic& r = value.finite;
-  if (decimal.digits.empty() && r.m.IsZero()) return StartNumber(error, false);
+  if (decimal.digits.empty() && r.m.IsZero()) {
+    StartNumber(error, false);
+    return true;
+  }
   if (r.m.IsZero()) {
     // Rounded to zero: the error is the text's value itself, negated, with an exponent of any size.
     error = decimal;
     error.negative = !decimal.negative;
-    return;
+    return true;
   }
   // Both as integers in units of the lower of their last places, signed.
   const std::int64_t r_low = std::min(r.e, 0);
+  if (decimal.exponent < r_low - kErrorReach) return false;
   const std::int64_t t_low = decimal.exponent - static_cast<std::int64_t>(decimal.digits.size()) + 1;
   const std::int64_t low = std::min(r_low, t_low);
   DecimalNatural rn = DecimalNatural::Scaled(r.m, r.e);
@@ -381,12 +393,16 @@ void ErrorDecimal(const Format& format, const Pattern& result, const Decimal& de
   // Without -0 a negative text may round to +0's neighbours of either sign: compare signed values.
   if (r.negative != decimal.negative) {
     // Opposite signs: |r| + |t| with r's sign.
-    return SetNumber(error, r.negative, rn.Add(tn), low);
+    SetNumber(error, r.negative, rn.Add(tn), low);
+    return true;
   }
   const int c = Compare(rn, tn);
-  if (c == 0) return StartNumber(error, false);
-  const DecimalNatural magnitude = c > 0 ? rn.Subtract(tn) : tn.Subtract(rn);
-  SetNumber(error, decimal.negative == (c > 0), magnitude, low);
+  if (c == 0) {
+    StartNumber(error, false);
+    return true;
+  }
+  SetNumber(error, decimal.negative == (c > 0), c > 0 ? rn.Subtract(tn) : tn.Subtract(rn), low);
+  return true;
 }
 
 }  // namespace quorvel::formats

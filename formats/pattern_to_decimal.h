@@ -20,9 +20,14 @@ namespace quorvel::formats {
 //   ulp {"7450580596923828125", -9}
 void ValueDecimals(const Format& format, const Pattern& pattern, std::optional<Decimal>& exact,
                    std::optional<Decimal>& shortest, std::optional<Decimal>& ulp);
-// The value of `result` (finite) minus `decimal` (a number), exactly, into `error`; 0 when they are
-// equal.   binary32 3DCCCCCD, "0.1" -> {"1490116119384765625", -9}
-void ErrorDecimal(const Format& format, const Pattern& result, const Decimal& decimal, Decimal& error);
+// The value of `result` (finite) minus `decimal` (a number), exactly, into `error` (its room reused);
+// 0 when they are equal. False for a decimal whose first digit lies more than kErrorReach places below
+// the last digit of a result that is not zero (a directed rounding away from zero): the exact
+// difference would run to as many digits, down to the decimal's, a billion of them for 1e-999999999.
+//   binary32 3DCCCCCD, "0.1" -> {"1490116119384765625", -9}; binary64 0000000000000001 (rounded up),
+//   "1e-99999999" -> false
+inline constexpr std::int64_t kErrorReach = 1'000'000;
+bool ErrorDecimal(const Format& format, const Pattern& result, const Decimal& decimal, Decimal& error);
 
 // A decimal as explain prints it: [-]D[.DDD]e[-]N with every digit, or 0, -0, inf, -inf, nan, -nan.
 // ParseStrictDecimal reads every such text back as the same Decimal.   {"15", 0} -> "1.5e0", {"", 0} -> "0"
@@ -37,8 +42,9 @@ std::optional<std::string> ExactText(const Format& format, const Pattern& patter
 std::optional<std::string> ShortestText(const Format& format, const Pattern& pattern);
 // 2^(max(E, emin) - p + 1), E the unbiased exponent of the value; nullopt for infinities and NaNs.
 std::optional<std::string> UlpText(const Format& format, const Pattern& pattern);
+// ErrorDecimal's error as DecimalText writes it; nullopt where ErrorDecimal gives false.
 //   binary32 3DCCCCCD, "0.1" -> 1.490116119384765625e-9
-std::string ErrorText(const Format& format, const Pattern& result, const Decimal& decimal);
+std::optional<std::string> ErrorText(const Format& format, const Pattern& result, const Decimal& decimal);
 
 namespace detail {
 // The number `digits` x 10^`low` (the weight of its last digit), leading zeros allowed; zero for no

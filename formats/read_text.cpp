@@ -2,10 +2,12 @@
 #include "formats/read_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "bytes/byte_classes.h"
 #include "bytes/powers_of_ten.h"
-#include "formats/big_natural.h"
+#include "bytes/word_scans.h"
+#include "formats/decimal_natural.h"
 
 namespace quorvel::formats {
 namespace {
@@ -21,24 +23,34 @@ static_assert(bytes::kPowersOfTen[kExponentDigitsHeld] == bytes::kExponentLimit)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The end of the run of digits from `at`: eight bytes at a time while all eight are digits, then one
+// by one.
+std::size_t SkipDigits(std::string_view text, std::size_t at) {
+  while (at + 8 <= text.size() && bytes::AllDigits(bytes::LoadEight(text.data() + at))) at += 8;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  return at;
+}
+
 // The signed decimal text of (written, a magnitude in digits with its sign) + offset, exactly.
 std::string ExactSum(bool written_negative, std::string_view written, std::int64_t offset) {
   const bool offset_negative = offset < 0;
-  const BigNatural magnitude(offset_negative ? -static_cast<std::uint64_t>(offset)
-                                             : static_cast<std::uint64_t>(offset));
-  BigNatural result = BigNatural::FromDecimal(written);
+  const DecimalNatural magnitude(offset_negative ? -static_cast<std::uint64_t>(offset)
+                                                 : static_cast<std::uint64_t>(offset));
+  DecimalNatural result = DecimalNatural::FromDecimal(written);
   bool negative = written_negative;
   if (written_negative == offset_negative) {
     result.Add(magnitude);
   } else if (Compare(result, magnitude) >= 0) {
     result.Subtract(magnitude);
   } else {
-    BigNatural flipped = magnitude;
+    DecimalNatural flipped = magnitude;
     result = flipped.Subtract(result);
     negative = offset_negative;
   }
   if (result.IsZero()) return "0";
-  return negative ? "-" + result.ToDecimal() : result.ToDecimal();
+  std::string text = negative ? "-" : "";
+  result.AppendDigits(text, result.DigitCount(), 0);
+  return text;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -76,13 +88,12 @@ DecimalRead ParseStrictDecimal(std::string_view text) {
   }
 
   // Step 1: digits[.[digits]] or .digits
-  std::size_t at = 0;
-  while (at < text.size() && IsDigit(text[at])) ++at;
+  std::size_t at = SkipDigits(text, 0);
   const std::string_view integer = text.substr(0, at);
   std::string_view fraction;
   if (at < text.size() && text[at] == '.') {
     const std::size_t start = ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
+    at = SkipDigits(text, at);
     fraction = text.substr(start, at - start);
   }
   if (integer.empty() && fraction.empty()) return refuse(DecimalError::kNoDigits, at);
@@ -94,7 +105,7 @@ DecimalRead ParseStrictDecimal(std::string_view text) {
     ++at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) exponent_negative = text[at++] == '-';
     const std::size_t start = at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
+    at = SkipDigits(text, at);
     written = text.substr(start, at - start);
     if (written.empty()) return refuse(DecimalError::kNoExponentDigits, at);
   }
@@ -113,16 +124,27 @@ DecimalRead ParseStrictDecimal(std::string_view text) {
   d.quantum = std::clamp(exponent_value - static_cast<std::int64_t>(fraction.size()), -bytes::kExponentLimit,
                          bytes::kExponentLimit);
 
-  // Step 4: the significant digits and the exponent of the first of them.
-  std::string all(integer);
-  all += fraction;
-  const std::size_t first = all.find_first_not_of('0');
-  if (first == std::string::npos) {
+  // Step 4: the significant digits and the exponent of the first of them: the integer part and the
+  // fraction read as one string of digits, without the zeros at either end.
+  constexpr std::size_t npos = std::string_view::npos;
+  const std::size_t integer_first = integer.find_first_not_of('0'), fraction_last = fraction.find_last_not_of('0');
+  if (integer_first == npos && fraction_last == npos) {
     d.exponent_text = "0";
     return read;  // zero, with its sign
   }
-  const std::size_t last = all.find_last_not_of('0');
-  d.digits = all.substr(first, last + 1 - first);
+  std::size_t first = 0;
+  if (fraction_last == npos) {
+    first = integer_first;
+    d.digits = integer.substr(first, integer.find_last_not_of('0') + 1 - first);
+  } else if (integer_first == npos) {
+    const std::size_t fraction_first = fraction.find_first_not_of('0');
+    first = integer.size() + fraction_first;
+    d.digits = fraction.substr(fraction_first, fraction_last + 1 - fraction_first);
+  } else {
+    first = integer_first;
+    d.digits.reserve(integer.size() - first + fraction_last + 1);
+    d.digits.append(integer.substr(first)).append(fraction.substr(0, fraction_last + 1));
+  }
   const std::int64_t offset = static_cast<std::int64_t>(integer.size()) - 1 - static_cast<std::int64_t>(first);
 
   if (exponent_held) {

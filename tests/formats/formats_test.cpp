@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/big_natural.h"
+#include "formats/decimal_natural.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/explanation.h"
 #include "formats/explanation_text.h"
@@ -90,8 +90,13 @@ TEST(Formats, HeaderExamplesHold) {
   EXPECT_EQ(Hex(kBinary32, NextUp(kBinary32, P("80000001"))), "80000000");
   EXPECT_EQ(ErrorText(kBinary32, P("3DCCCCCD"), D("0.1")), "1.490116119384765625e-9");
 
-  EXPECT_EQ(BigNatural::FromDecimal("1000").ShiftLeft(1).ToDecimal(), "2000");
-  EXPECT_EQ(BigNatural(3).MultiplyByPowerOfFive(2).ToDecimal(), "75");
+  EXPECT_EQ(DecimalNatural::Scaled(3, -2).ToDecimal(), "75");
+  EXPECT_EQ(DecimalNatural::Scaled(3, 4).ToDecimal(), "48");
+  EXPECT_EQ(DecimalNatural(1234).Digits(6, 1), "00123");
+  DecimalNatural seven_hundred(700);
+  EXPECT_EQ(seven_hundred.DivideBy(DecimalNatural(9), 8), Pattern{77});
+  EXPECT_EQ(seven_hundred.ToDecimal(), "7");
+  EXPECT_EQ(DecimalNatural(700).DivideBy(DecimalNatural(7), 6), std::nullopt);
   Decimal number;
   detail::SetNumber(number, false, "1500", -3);
   EXPECT_EQ(number.digits, "15");
@@ -699,6 +704,32 @@ TEST(Formats, AnySizeOfExponentOrDigits) {
     EXPECT_EQ(Value(x, "rounding"), c.rounding) << where;
     if (!c.error.empty()) {
       EXPECT_EQ(Value(x, "error"), c.error) << where;
+    }
+  }
+  // A result that is not zero for a decimal far below it (rounded away from zero): the error's exact
+  // text runs down to the decimal's last digit, and has none past kErrorReach places below the result.
+  const struct {
+    std::string text;
+    std::string_view pattern;
+    std::int64_t error_digits;  // 0: none ('-')
+  } far_below[] = {
+      {"1e-2000", "0000000000000001", 2000 - 323},
+      {"1e-" + std::to_string(1074 + kErrorReach), "0000000000000001", 1074 + kErrorReach - 323},
+      {"1e-" + std::to_string(1075 + kErrorReach), "0000000000000001", 0},
+      {"1e-999999999", "0000000000000001", 0},
+      {"1e-99999999999999999999999999999", "0000000000000001", 0},
+  };
+  for (const auto& c : far_below) {
+    const std::optional<Explanation> x = Explain(c.text, kBinary64, ByteOrder::kABCD, RoundingMode::kUp);
+    EXPECT_EQ(Value(x, "pattern"), c.pattern) << c.text;
+    const std::string error = Value(x, "error");
+    if (c.error_digits == 0) {
+      EXPECT_EQ(error, "-") << c.text;
+    } else {
+      // 4.94...e-324 less 1e-N: every digit from 10^-324 down to 10^-N, the last a 9.
+      EXPECT_EQ(error.substr(0, 6), "4.9406") << c.text;
+      EXPECT_EQ(error.size(), static_cast<std::size_t>(c.error_digits) + std::string_view(".e-324").size()) << c.text;
+      EXPECT_EQ(error.substr(error.size() - 6), "9e-324") << c.text;
     }
   }
   // The error of a long text keeps every digit: 1 + 2^-52 less the text.

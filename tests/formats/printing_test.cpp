@@ -1,6 +1,6 @@
-// The printing direction's fast parts against independent ones: the base-10^19 number against the
-// binary big integer, its division by 10^19 against the compiler's 128-bit division, and the shortest
-// digits against their definition, checked through decimal-to-pattern rounding.
+// The printing direction's fast parts against independent ones: the base-10^19 number against a
+// binary big integer (tests/support), its division by 10^19 against the compiler's 128-bit division,
+// and the shortest digits against their definition, checked through decimal-to-pattern rounding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "formats/big_natural.h"
 #include "formats/decimal_natural.h"
 #include "formats/decimal_to_pattern.h"
 #include "formats/format_model.h"
 #include "formats/pattern_to_decimal.h"
 #include "formats/read_text.h"
+#include "tests/support/reference_natural.h"
 
 namespace quorvel::formats {
 namespace {
 
+using reference::BinaryNatural;
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
@@ -25,7 +26,7 @@ constexpr u64 kBase = DecimalNatural::kBase;
 
 // m x 2^e in units of 10^min(e, 0), the binary way.
 std::string BinaryScaled(const Pattern& m, std::int64_t e) {
-  BigNatural n(m);
+  BinaryNatural n(m);
   return (e >= 0 ? n.ShiftLeft(e) : n.MultiplyByPowerOfFive(-e)).ToDecimal();
 }
 
@@ -86,25 +87,26 @@ TEST(Printing, ArithmeticAndDigitsMatchTheBinaryBigInteger) {
   };
   for (int i = 0; i < 3000; ++i) {
     const std::string a = decimal(random() % 120 + 1), b = decimal(random() % 120 + 1);
-    const BigNatural ba = BigNatural::FromDecimal(a), bb = BigNatural::FromDecimal(b);
+    const BinaryNatural ba = BinaryNatural::FromDecimal(a), bb = BinaryNatural::FromDecimal(b);
     const DecimalNatural da = DecimalNatural::FromDecimal(a), db = DecimalNatural::FromDecimal(b);
     ASSERT_EQ(da.ToDecimal(), ba.ToDecimal());
     ASSERT_EQ(Compare(da, db), Compare(ba, bb)) << a << " " << b;
-    ASSERT_EQ(DecimalNatural(da).Add(db).ToDecimal(), BigNatural(ba).Add(bb).ToDecimal()) << a << " + " << b;
+    ASSERT_EQ(DecimalNatural(da).Add(db).ToDecimal(), BinaryNatural(ba).Add(bb).ToDecimal()) << a << " + " << b;
     if (Compare(ba, bb) >= 0) {
-      ASSERT_EQ(DecimalNatural(da).Subtract(db).ToDecimal(), BigNatural(ba).Subtract(bb).ToDecimal())
+      ASSERT_EQ(DecimalNatural(da).Subtract(db).ToDecimal(), BinaryNatural(ba).Subtract(bb).ToDecimal())
           << a << " - " << b;
     }
     const u64 factor = i % 3 == 0 ? ~u64{0} - random() % 3 : random() >> (random() % 64);  // carries past 10^19 too
-    ASSERT_EQ(DecimalNatural(da).MultiplySmall(factor).ToDecimal(), BigNatural(ba).MultiplySmall(factor).ToDecimal());
-    BigNatural product = BigNatural::FromDecimal("0");
+    ASSERT_EQ(DecimalNatural(da).MultiplySmall(factor).ToDecimal(),
+              BinaryNatural(ba).MultiplySmall(factor).ToDecimal());
+    BinaryNatural product;
     for (std::size_t j = 0; j < b.size(); ++j) {  // a x b by digits, the slow way
-      product.MultiplySmall(10).Add(BigNatural(ba).MultiplySmall(static_cast<u64>(b[j] - '0')));
+      product.MultiplySmall(10).Add(BinaryNatural(ba).MultiplySmall(static_cast<u64>(b[j] - '0')));
     }
     ASSERT_EQ(DecimalNatural(da).Multiply(db).ToDecimal(), product.ToDecimal()) << a << " x " << b;
     const std::int64_t shift = static_cast<std::int64_t>(random() % 60);
     ASSERT_EQ(DecimalNatural(da).MultiplyByPowerOfTen(shift).ToDecimal(),
-              BigNatural(ba).MultiplyByPowerOfTen(shift).ToDecimal());
+              BinaryNatural(ba).MultiplyByPowerOfTen(shift).ToDecimal());
 
     // Digits(high, low) and AnyDigitBelow against the text, padded with zeros above.
     const std::string text = ba.ToDecimal();
@@ -163,17 +165,17 @@ void CheckShortest(const Format& f, const Pattern& p) {
   const auto count = static_cast<std::int64_t>(s.digits.size());
   const std::int64_t low = s.exponent - count + 1;
   const std::string sign = s.negative ? "-" : "";
-  auto text = [&](const BigNatural& digits, std::int64_t weight) {
+  auto text = [&](const DecimalNatural& digits, std::int64_t weight) {
     return sign + digits.ToDecimal() + "e" + std::to_string(weight);
   };
-  const BigNatural value = BigNatural::FromDecimal(s.digits);
-  BigNatural up = value, down = value;
-  up.Add(BigNatural(1));
-  down.Subtract(BigNatural(1));
-  for (const BigNatural& same : {up, down}) {
+  const DecimalNatural value = DecimalNatural::FromDecimal(s.digits);
+  DecimalNatural up = value, down = value;
+  up.Add(DecimalNatural(1));
+  down.Subtract(DecimalNatural(1));
+  for (const DecimalNatural& same : {up, down}) {
     if (same.IsZero() || !reads_back(text(same, low))) continue;
-    const int nearer = CompareMagnitudes(ErrorText(f, p, *ParseStrictDecimal(*shortest)),
-                                         ErrorText(f, p, *ParseStrictDecimal(text(same, low))));
+    const int nearer = CompareMagnitudes(ErrorText(f, p, *ParseStrictDecimal(*shortest)).value(),
+                                         ErrorText(f, p, *ParseStrictDecimal(text(same, low))).value());
     ASSERT_LE(nearer, 0) << where << " against " << text(same, low);
     if (nearer == 0) {
       ASSERT_EQ((s.digits.back() - '0') % 2, 0) << where;
@@ -185,8 +187,8 @@ void CheckShortest(const Format& f, const Pattern& p) {
   std::string kept = v.digits.substr(0, static_cast<std::size_t>(count - 1));
   kept.resize(static_cast<std::size_t>(count - 1), '0');
   const std::int64_t weight = v.exponent - count + 2;
-  BigNatural floor = BigNatural::FromDecimal(kept), ceiling = floor;
-  ceiling.Add(BigNatural(1));
+  DecimalNatural floor = DecimalNatural::FromDecimal(kept), ceiling = floor;
+  ceiling.Add(DecimalNatural(1));
   EXPECT_FALSE(!floor.IsZero() && reads_back(text(floor, weight))) << where << " shorter: " << text(floor, weight);
   EXPECT_FALSE(reads_back(text(ceiling, weight))) << where << " shorter: " << text(ceiling, weight);
 }

@@ -2,8 +2,9 @@
 // saturating or not. Properties: an explanation never breaks its shape; decimal -> pattern -> exact ->
 // pattern comes back exactly; the shortest text reads back to the same pattern; next_up(next_down(x))
 // == x and the reverse where defined; a directed mode's result lies on its side of the decimal (the
-// sign of the exact error); a negated decimal rounds to the negated pattern under the mirrored mode;
-// saturating, a number never gives infinity or NaN; byte orders undo themselves.
+// sign of the exact error), save under the smallest value of a format without zero; a negated decimal
+// rounds to the negated pattern under the mirrored mode; saturating, a number never gives infinity or
+// NaN; byte orders undo themselves.
 // A decimal format's explanation: its shape, its shortest text read back to its canonical pattern
 // exactly, and the canonical pattern explained as the same datum.
 // Input: [format][byte order | mode << 2 | saturate << 5 | decimal << 6][kind][data...]; kind bit 0
@@ -139,11 +140,19 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   }
   if (r.rounding == Rounding::kOverflow) return;
   CheckPattern(f, r.pattern);
-  // A directed mode's result lies on its side: the error's sign.
+  // No error only for a decimal millions of places below a result rounded away from zero.
+  const bool no_error = !x.error;
+  if (no_error) {
+    FUZZ_CHECK(r.rounding == Rounding::kUnderflow && d->exponent < -kErrorReach, "no error for '%.*s' in %s",
+               int(text.size()), text.data(), FormatName(f).c_str());
+  }
+  // A directed mode's result lies on its side: the error's sign. Not under the smallest value of a
+  // format without zero, which stands for all below it in every mode.
+  const bool under_smallest = !f.subnormals && r.rounding == Rounding::kUnderflow;
   const bool error_negative = error.starts_with('-');
   const bool error_zero = error == "0" || error == "-0";
   const bool below_value = error_negative || error_zero, above_value = !error_negative || error_zero;
-  switch (options.rounding) {
+  switch (no_error || under_smallest ? RoundingMode::kNearestEven : options.rounding) {
     case RoundingMode::kUp: FUZZ_CHECK(above_value, "up below the value: %s", error.c_str()); break;
     case RoundingMode::kDown: FUZZ_CHECK(below_value, "down above the value: %s", error.c_str()); break;
     case RoundingMode::kTowardZero:
