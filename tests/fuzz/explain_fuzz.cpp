@@ -140,11 +140,12 @@ void CheckText(const ExplainOptions& options, std::string_view text) {
   }
   if (r.rounding == Rounding::kOverflow) return;
   CheckPattern(f, r.pattern);
-  // No error only for a decimal millions of places below a result rounded away from zero.
+  // No error only for a decimal millions of places below a result rounded away from zero: an
+  // underflow, or a plain rounding where the smallest value above zero is normal (e7m0).
   const bool no_error = !x.error;
   if (no_error) {
-    FUZZ_CHECK(r.rounding == Rounding::kUnderflow && d->exponent < -kErrorReach, "no error for '%.*s' in %s",
-               int(text.size()), text.data(), FormatName(f).c_str());
+    FUZZ_CHECK(r.rounding != Rounding::kExact && kind != Class::kZero && d->exponent < -kErrorReach,
+               "no error for '%.*s' in %s", int(text.size()), text.data(), FormatName(f).c_str());
   }
   // A directed mode's result lies on its side: the error's sign. Not under the smallest value of a
   // format without zero, which stands for all below it in every mode.
