@@ -3,6 +3,7 @@
 # Debian's chromium (headless, through playwright-core from npm):
 #   docs/screenshot-web-desktop.png  0.3 in e4m3fn, 1280 px wide, beside the table of all its values
 #   docs/screenshot-web-phone.png    0.1 in binary32, 360 px wide, the bits wrapping by byte
+#   docs/screenshot-web-decimal.png  -7.50 in decimal64dpd, 1280 px wide, its combination field and declets
 # Builds in ./build-web; installs the Debian packages and playwright-core it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."

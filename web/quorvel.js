@@ -241,7 +241,9 @@ export function allValues(engine, layout) {
 
 // ---- The page ---------------------------------------------------------------------------------------------
 
-// The values, by explain's names, with their labels; the two neighbours are buttons that step.
+// The values, by explain's names, with their labels (a decimal format's own words where its value is
+// not a field of bits: its exponent is spread over two fields, its coefficient's first digit is in the
+// combination field); the two neighbours are buttons that step.
 const FIELDS = [
   { label: 'Format', name: 'format' },
   { label: 'Input', name: 'input' },
@@ -251,8 +253,8 @@ const FIELDS = [
   { label: 'Bytes BADC', name: 'bytes_BADC' },
   { label: 'Bytes CDAB', name: 'bytes_CDAB' },
   { label: 'Sign', name: 'sign' },
-  { label: 'Exponent field', name: 'exponent_field' },
-  { label: 'Fraction field', name: 'fraction_field' },
+  { label: 'Exponent field', name: 'exponent_field', decimalLabel: 'Biased exponent' },
+  { label: 'Fraction field', name: 'fraction_field', decimalLabel: 'Coefficient' },
   { label: 'Class', name: 'class' },
   { label: 'Payload', name: 'payload' },
   { label: 'Exact value', name: 'exact' },
@@ -377,7 +379,8 @@ class Page {
         'aria-label': `Bit ${position}, ${fieldLabel(field)}`, 'aria-pressed': 'false',
         dataset: { position: String(position) },
       }, '0');
-      const starts = position < layout.bits - 1 && fields[position + 1] !== field;
+      // Where a field starts a byte, the gap between bytes already sets it apart.
+      const starts = position < layout.bits - 1 && (position + 1) % 8 !== 0 && fields[position + 1] !== field;
       byte.append(element('span', { className: starts ? 'cell starts' : 'cell' },
         element('span', { className: 'position', 'aria-hidden': 'true' }, String(position)), button));
       this.bitButtons[position] = button;
@@ -559,6 +562,9 @@ class Page {
         this.terms.get(field.name).hidden = !decimal;
         value.hidden = !decimal;
       }
+      const label = decimal && field.decimalLabel ? field.decimalLabel : field.label;
+      const term = this.terms.get(field.name);
+      if (term.textContent !== label) term.textContent = label;
       if (field.up !== undefined) {
         value.disabled = !known || text === '-';
         value.hidden = !known;

@@ -1,7 +1,11 @@
-// The page's budgets, in headless chromium: its size, its first view from a local server, and the time
-// of an update after a keystroke with the longest values of binary64 and binary128. Each time is the
-// processors' time the page took, from chromium's trace, the best of a few runs; the time on the wall
-// is printed beside it, and is longer as much as other programs take the processors meanwhile.
+// The page's budgets, in headless chromium: its size, its first view from a local server, and an update
+// after a keystroke with the longest values of binary64 and binary128. Each time is taken two ways:
+//   in processor time, from chromium's trace: what the page's renderer spent, which other programs on
+//     the machine do not lengthen; the best of a few runs is held to the budget;
+//   on the wall, as a person waits for it: the best and the median of several runs are printed. They
+//     are not held to the budget: on two processors that the browser's own processes and other
+//     programs keep busy, every run waits for a processor at each step, so the wall times the machine
+//     as much as the page.
 import assert from 'node:assert/strict';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -13,7 +17,10 @@ const KB = 1000;
 const PAGE_BUDGET_BYTES = 500 * KB;
 const FIRST_VIEW_BUDGET_MS = 300;
 const UPDATE_BUDGET_MS = { binary64: 16, binary128: 50 };
-const RUNS = 5;
+const WALL_RUNS = 7;
+const TRACED_RUNS = 5;
+// A display's refresh at 60 Hz: a key lands anywhere in it.
+const FRAME_MS = 1000 / 60;
 
 let browser;
 const problems = [];
@@ -26,15 +33,44 @@ after(async () => {
   assert.deepEqual(problems, [], 'no console error, no failed or foreign request');
 });
 
-// The processor time of the renderer that marked the first view, every thread's top-level tasks from
-// the start of its navigation to the mark, in milliseconds.
+const best = (times) => Math.min(...times);
+function median(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+const ms = (time) => `${time.toFixed(1)} ms`;
+
+// Runs in the page before its own script: each value's element asks the browser to report its first
+// paint (Element Timing). `valuesPainted` is when the exact value was first on the screen, in
+// milliseconds from the start of the navigation; once it is known, the mark "values-painted" closes
+// the span of the renderer's work in a trace.
+function reportFirstPaintOfValues() {
+  new MutationObserver(() => {
+    for (const value of document.querySelectorAll('dd[data-field]:not([elementtiming])')) {
+      value.setAttribute('elementtiming', value.dataset.field);
+    }
+  }).observe(document, { childList: true, subtree: true });
+  window.valuesPainted = new Promise((resolve, reject) => {
+    setTimeout(() => reject(new Error('no paint of the values reported')), 10_000);
+    new PerformanceObserver((list) => {
+      const exact = list.getEntries().find((entry) => entry.identifier === 'exact');
+      if (!exact) return;
+      performance.mark('values-painted');
+      resolve(exact.renderTime);
+    }).observe({ type: 'element', buffered: true });
+  });
+}
+
+// The processor time of the renderer that painted the values, every thread's top-level tasks from the
+// start of its navigation to the mark, in milliseconds.
 function rendererTime(events) {
-  const ready = events.find((event) => event.name === 'quorvel-ready');
-  const start = events.find((event) => event.name === 'navigationStart' && event.pid === ready.pid);
-  assert.ok(ready && start, 'the navigation and the first view are in the trace');
-  const tasks = events.filter((event) => event.pid === ready.pid && event.ph === 'X' &&
+  const painted = events.find((event) => event.name === 'values-painted');
+  const start = events.find((event) => event.name === 'navigationStart' && event.pid === painted?.pid);
+  assert.ok(painted && start, 'the navigation and the values painted are in the trace');
+  const tasks = events.filter((event) => event.pid === painted.pid && event.ph === 'X' &&
     (event.name === 'ThreadControllerImpl::RunTask' || event.name === 'ThreadPool_RunTask') &&
-    event.ts >= start.ts && event.ts <= ready.ts).sort((a, b) => a.ts - b.ts);
+    event.ts >= start.ts && event.ts <= painted.ts).sort((a, b) => a.ts - b.ts);
   const endOnThread = new Map();
   let total = 0;
   for (const task of tasks) {
@@ -44,6 +80,26 @@ function rendererTime(events) {
   }
   return total;
 }
+
+// In the page, before a key: the time from the moment the browser took the key (the keydown's time
+// stamp) to the end of the frame that shows the update, which is the first task after it (one of the
+// highest priority, posted from the frame's animation callbacks, which its style, layout and paint
+// follow), in milliseconds. It leaves out the frame's rasterisation and display.
+function timeNextKey() {
+  return {
+    shown: new Promise((resolve, reject) => {
+      setTimeout(() => reject(new Error('no update shown after the key')), 10_000);
+      let pressed;
+      addEventListener('keydown', (event) => { pressed = event.timeStamp; }, { capture: true, once: true });
+      // After the page's own listener on the input, so the update is in the document by then.
+      document.addEventListener('input', () => requestAnimationFrame(() => {
+        scheduler.postTask(() => resolve(performance.now() - pressed), { priority: 'user-blocking' });
+      }), { once: true });
+    }),
+  };
+}
+
+const afterTwoFrames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 
 describe('budgets', () => {
   it('is at most 500 KB, every file counted', async () => {
@@ -56,73 +112,108 @@ describe('budgets', () => {
   });
 
   it('shows its first view within 300 ms', async () => {
-    // Each load in a fresh context, so nothing of the page is cached. The trace gives the time the
-    // page's renderer spent on the processors from the start of the navigation to the first view
-    // shown, all its threads together (what the page costs, whatever else the machine runs); the
-    // clock on the wall is printed beside it.
-    const loads = [];
-    for (let run = 0; run < RUNS; ++run) {
+    // Each load in a fresh context, so nothing of the page is cached, from the start of the navigation
+    // to the first paint with the values in it, as chromium reports it: on the wall, to the frame on
+    // the screen; in processor time, the renderer's threads until then (a trace slows the page it
+    // records, so these loads are not the ones timed on the wall).
+    const wall = [];
+    const processors = [];
+    for (let run = 0; run < WALL_RUNS + TRACED_RUNS; ++run) {
+      const traced = run >= WALL_RUNS;
       const page = await newPage(browser, problems);
-      await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing', 'devtools.timeline'] });
+      await page.addInitScript(reportFirstPaintOfValues);
+      if (traced) await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing', 'devtools.timeline'] });
       await open(page, '#format=binary64&input=0.1');
-      const wall = await page.evaluate(() => performance.getEntriesByName('quorvel-ready')[0].startTime);
-      const trace = JSON.parse((await browser.stopTracing()).toString());
-      loads.push({ wall, renderer: rendererTime(trace.traceEvents) });
+      const painted = await page.evaluate(() => window.valuesPainted);
+      if (traced) processors.push(rendererTime(JSON.parse((await browser.stopTracing()).toString()).traceEvents));
+      else wall.push(painted);
       await page.context().close();
     }
-    const best = Math.min(...loads.map((load) => load.renderer));
-    console.log(`[ first view ] best ${best.toFixed(1)} ms of the renderer's processors, ` +
-      `${Math.min(...loads.map((load) => load.wall)).toFixed(1)} ms on the wall; ` +
-      `${loads.map((load) => `${load.renderer.toFixed(1)}/${load.wall.toFixed(1)}`).join(', ')}`);
-    assert.ok(best <= FIRST_VIEW_BUDGET_MS, `${best} ms`);
+    console.log(`[ first view ] the renderer's processors best ${ms(best(processors))}; ` +
+      `on the wall best ${ms(best(wall))}, median ${ms(median(wall))}`);
+    assert.ok(best(processors) <= FIRST_VIEW_BUDGET_MS, `the renderer's processors: ${best(processors)} ms`);
   });
 
-  it('updates within 16 ms for binary64 and 50 ms for binary128 after a keystroke', async () => {
-    const page = await newPage(browser, problems);
-    // Each case five values near one another, so that no run finds its answer in the engine's caches.
-    const five = (make) => [1, 3, 5, 7, 9].map(make);
+  describe('updates within 16 ms for binary64 and 50 ms for binary128 after a keystroke', () => {
+    // Each case a text for each run, its last key the timed one, the wall's runs first; the texts
+    // differ, so that no run finds its answer, or the shapes of its digits, in a cache.
+    const texts = (make) => Array.from({ length: WALL_RUNS + TRACED_RUNS }, (_, run) => make(run));
+    const lastDigit = (digits, prefix) => texts((run) => `${prefix}${digits[run]}`);
     const cases = [
-      { format: 'binary64', what: 'smallest subnormals, 751 digits', texts: five((d) => `0x000000000000000${d}`) },
-      { format: 'binary64', what: 'largest subnormals', texts: ['F', 'D', 'B', '9', '7'].map((h) => `0x000FFFFFFFFFFFF${h}`) },
-      { format: 'binary64', what: 'largest magnitudes', texts: ['F', 'D', 'B', '9', '7'].map((h) => `0xFFEFFFFFFFFFFFF${h}`) },
-      { format: 'binary64', what: 'subnormal decimals', texts: five((d) => `${d}.940656458412465e-324`) },
-      { format: 'binary128', what: 'smallest subnormals, 11,496 digits', texts: five((d) => `0x0000000000000000000000000000000${d}`) },
-      { format: 'binary128', what: 'largest subnormals', texts: ['F', 'D', 'B', '9', '7'].map((h) => `0x0000FFFFFFFFFFFFFFFFFFFFFFFFFFF${h}`) },
-      { format: 'binary128', what: 'subnormal decimals', texts: five((d) => `${d}e-4940`) },
+      { format: 'binary64', what: 'smallest subnormals, 751 digits', texts: lastDigit('123456789ABC', '0x000000000000000') },
+      { format: 'binary64', what: 'largest subnormals', texts: lastDigit('FEDCBA987654', '0x000FFFFFFFFFFFF') },
+      { format: 'binary64', what: 'largest finite magnitudes', texts: lastDigit('FEDCBA987654', '0xFFEFFFFFFFFFFFF') },
+      { format: 'binary64', what: 'subnormal decimals', texts: texts((run) => `${(4.940656458412465 * (run + 1)).toPrecision(16)}e-324`) },
+      { format: 'binary64', what: '0.1 and its kin', texts: texts((run) => `0.${[1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13][run]}`) },
+      { format: 'binary128', what: 'smallest subnormals, 11,496 digits', texts: lastDigit('123456789ABC', '0x0000000000000000000000000000000') },
+      { format: 'binary128', what: 'largest subnormals', texts: lastDigit('FEDCBA987654', '0x0000FFFFFFFFFFFFFFFFFFFFFFFFFFF') },
+      { format: 'binary128', what: 'largest finite', texts: lastDigit('FEDCBA987654', '0x7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFF') },
+      { format: 'binary128', what: 'subnormal decimals', texts: texts((run) => `${3 * (run + 1)}e-4940`) },
+      { format: 'binary128', what: '0.1 and its kin', texts: texts((run) => `0.${[1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13][run]}`) },
     ];
+    let page;
+    before(async () => {
+      page = await newPage(browser, problems);
+    });
+    after(async () => {
+      await page.context().close();
+    });
+
     for (const c of cases) {
-      await open(page, `#format=${c.format}`);
-      const input = page.getByLabel('Input', { exact: true });
-      await browser.startTracing(page, { categories: ['devtools.timeline'] });
-      // Each run in a task of its own: the text but its last character, then the last key, each
-      // shown and laid out. The trace gives the second task's time on the page's thread (what the
-      // update costs, whatever else the machine runs) and on the wall.
-      const timers = await input.evaluate(async (element, texts) => {
-        const measured = [];
-        const inTask = (text) => new Promise((resolve) => {
-          const timer = setTimeout(() => {
-            element.value = text;
-            element.dispatchEvent(new InputEvent('input', { bubbles: true, data: text.slice(-1) }));
-            void document.body.offsetHeight;
-            resolve(timer);
-          }, 0);
-        });
-        for (const text of texts) {
-          await inTask(text.slice(0, -1));
-          measured.push(await inTask(text));
+      it(`${c.format} ${c.what}`, async () => {
+        await open(page, `#format=${c.format}`);
+        const input = page.getByLabel('Input', { exact: true });
+        const shownText = page.locator('[data-field="input"]');
+
+        // On the wall: a real key, from the browser taking it to the frame that shows the value, at a
+        // random point of the display's refresh. The text but its last character is typed and shown
+        // first (for a pattern, a refusal: the key's update writes every value anew).
+        const wall = [];
+        for (const text of c.texts.slice(0, WALL_RUNS)) {
+          await input.fill(text.slice(0, -1));
+          await page.evaluate(afterTwoFrames);
+          const timer = await page.evaluateHandle(timeNextKey);
+          await new Promise((resolve) => setTimeout(resolve, Math.random() * FRAME_MS));
+          await input.press(text.at(-1));
+          wall.push(await timer.evaluate((started) => started.shown));
+          await timer.dispose();
+          assert.equal(await shownText.textContent(), text, 'the update was shown');
         }
-        return measured;
-      }, c.texts);
-      const trace = JSON.parse((await browser.stopTracing()).toString());
-      const runs = trace.traceEvents.filter((event) => event.name === 'TimerFire' && event.ph === 'X' &&
-        timers.includes(event.args.data.timerId));
-      assert.equal(runs.length, c.texts.length, 'every run traced');
-      const thread = Math.min(...runs.map((event) => event.tdur / 1000));
-      const wall = Math.min(...runs.map((event) => event.dur / 1000));
-      console.log(`[ update ] ${c.format} ${c.what}: best ${thread.toFixed(1)} ms of the thread, ${wall.toFixed(1)} ms on the wall`);
-      assert.ok(thread <= UPDATE_BUDGET_MS[c.format], `${c.format} ${c.what}: ${thread} ms`);
-      assert.equal(await page.locator('[data-field="input"]').textContent(), c.texts.at(-1), 'the update was shown');
+
+        // In processor time: each run in a task of its own, the text but its last character and then
+        // the whole text, each shown and laid out; the trace gives the second task's time on the
+        // page's thread.
+        await browser.startTracing(page, { categories: ['devtools.timeline'] });
+        await page.evaluate(afterTwoFrames);
+        const timers = await input.evaluate(async (element, texts) => {
+          const measured = [];
+          const inTask = (text) => new Promise((resolve) => {
+            const timer = setTimeout(() => {
+              element.value = text;
+              element.dispatchEvent(new InputEvent('input', { bubbles: true, data: text.slice(-1) }));
+              void document.body.offsetHeight;
+              resolve(timer);
+            }, 0);
+          });
+          for (const text of texts) {
+            await inTask(text.slice(0, -1));
+            measured.push(await inTask(text));
+          }
+          return measured;
+        }, c.texts.slice(WALL_RUNS));
+        const trace = JSON.parse((await browser.stopTracing()).toString());
+        const runs = trace.traceEvents.filter((event) => event.name === 'TimerFire' && event.ph === 'X' &&
+          timers.includes(event.args.data.timerId));
+        // A trace can lack a run (its start reaches the renderer late on a busy machine); the best of
+        // the others stands.
+        assert.ok(runs.length >= timers.length - 1, `${runs.length} of ${timers.length} runs traced`);
+        const thread = best(runs.map((event) => event.tdur / 1000));
+        assert.equal(await shownText.textContent(), c.texts.at(-1), 'the update was shown');
+
+        console.log(`[ update ] ${c.format} ${c.what}: the page's thread best ${ms(thread)}; ` +
+          `on the wall best ${ms(best(wall))}, median ${ms(median(wall))}`);
+        assert.ok(thread <= UPDATE_BUDGET_MS[c.format], `the page's thread: ${thread} ms`);
+      });
     }
-    await page.context().close();
-});
+  });
 });

@@ -268,6 +268,18 @@ describe('bits, steps and formats', () => {
     }
   });
 
+  it('names a decimal format\'s exponent and coefficient in its own words', async () => {
+    const terms = () => page.getByRole('term').allTextContents();
+    await show({ format: 'decimal64dpd', text: '-7.50' });
+    const decimal = await terms();
+    assert.ok(decimal.includes('Biased exponent') && decimal.includes('Coefficient'), decimal.join(', '));
+    assert.ok(!decimal.includes('Exponent field') && !decimal.includes('Fraction field'), decimal.join(', '));
+    assert.equal((await fieldsOnPage(page)).fraction_field, '750');
+    await chooseFormat('binary32');
+    const binary = await terms();
+    assert.ok(binary.includes('Exponent field') && binary.includes('Fraction field'), binary.join(', '));
+  });
+
   it('offers a byte order for a pattern, a rounding and saturation for a decimal', async () => {
     await show({ format: 'binary32', text: '0x3F800000' });
     assert.equal(await page.getByLabel('Rounding', { exact: true }).isDisabled(), true);
@@ -401,21 +413,29 @@ describe('every value of a small format', () => {
 });
 
 describe('any screen, either scheme', () => {
-  it('fits a phone 360 px wide, the bits wrapping between bytes', async () => {
+  it('fits a phone 360 px wide, the bits wrapping between bytes, each line starting at the same edge', async () => {
     const phone = await newPage(browser, problems, { width: 360, height: 740 });
     for (const hash of ['#format=binary256&input=0.1', '#format=x87&input=1', '#format=tf32&input=1',
-      '#format=binary128&input=0x00000000000000000000000000000001']) {
+      '#format=binary128&input=0x00000000000000000000000000000001', '#format=decimal128dpd&input=-7.50',
+      '#format=decimal64&input=0.1']) {
       await open(phone, hash);
       assert.ok(await phone.evaluate(() => document.documentElement.scrollWidth <= 360), `${hash}: no sideways scroll`);
       // Within a byte, the bits share a line.
-      const tops = await phone.getByRole('group', { name: 'Bits' }).getByRole('button').evaluateAll((buttons) =>
-        buttons.map((button) => Math.round(button.getBoundingClientRect().top)));
-      const count = tops.length;
+      const boxes = await phone.getByRole('group', { name: 'Bits' }).getByRole('button').evaluateAll((buttons) =>
+        buttons.map((button) => {
+          const box = button.getBoundingClientRect();
+          return { top: Math.round(box.top), left: Math.round(box.left) };
+        }));
+      const count = boxes.length;
+      const lineStarts = new Set([boxes[0].left]);
       for (let i = 1; i < count; ++i) {
         const position = count - 1 - i;
-        if ((position + 1) % 8 !== 0) assert.equal(tops[i], tops[i - 1], `${hash}: bit ${position} on its byte's line`);
+        if ((position + 1) % 8 !== 0) assert.equal(boxes[i].top, boxes[i - 1].top, `${hash}: bit ${position} on its byte's line`);
+        if (boxes[i].top !== boxes[i - 1].top) lineStarts.add(boxes[i].left);
       }
-      assert.ok(new Set(tops).size > 1 || count <= 32, `${hash}: wraps`);
+      assert.ok(new Set(boxes.map((box) => box.top)).size > 1 || count <= 32, `${hash}: wraps`);
+      // A field that starts a line (DPD's declets do) is not indented.
+      assert.equal(lineStarts.size, 1, `${hash}: every line of bits starts at the same edge`);
     }
     await phone.context().close();
   });

@@ -38,4 +38,4 @@ done
 
 QUORVEL_PAGE=$address QUORVEL_SITE=$site QUORVEL_CLI=$cli QUORVEL_NODE_MODULES=$work \
   QUORVEL_CHROMIUM=${QUORVEL_CHROMIUM:-$(command -v chromium)} \
-  node --test --test-reporter=spec "$here/$test"
+  node --test --test-reporter=tap "$here/$test"

@@ -1,4 +1,5 @@
-// The README's pictures of the page, in headless chromium: the desktop at 1280 px and a phone at 360 px.
+// The README's pictures of the page, in headless chromium: the desktop at 1280 px, a phone at 360 px and
+// a decimal format's fields at 1280 px.
 // Usage (scripts/screenshot_web.sh sets the environment): node screenshots.mjs DOCS
 import path from 'node:path';
 
@@ -8,6 +9,7 @@ const docs = process.argv[2];
 const shots = [
   { file: 'screenshot-web-desktop.png', width: 1280, height: 1000, hash: '#format=e4m3fn&input=0.3', full: false },
   { file: 'screenshot-web-phone.png', width: 360, height: 780, hash: '#format=binary32&input=0.1', full: false },
+  { file: 'screenshot-web-decimal.png', width: 1280, height: 1000, hash: '#format=decimal64dpd&input=-7.50', full: false },
 ];
 
 const problems = [];
