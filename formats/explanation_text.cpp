@@ -118,7 +118,8 @@ const std::array<ExplanationField, kExplanationValues> kExplanationFields{{
        } else {
          AppendInteger(out, x.exponent_field);
        }
-     }},
+     },
+     false, "Biased exponent"},
     {"fraction_field", "Fraction field",
      [](std::string& out, const Explanation& x) {
        if (!x.decimal) {
@@ -128,7 +129,8 @@ const std::array<ExplanationField, kExplanationValues> kExplanationFields{{
        } else {
          out += kNone;
        }
-     }},
+     },
+     false, "Coefficient"},
     {"class", "Class", [](std::string& out, const Explanation& x) { out += ClassName(x.kind); }},
     {"payload", "Payload",
      [](std::string& out, const Explanation& x) {

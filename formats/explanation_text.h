@@ -22,6 +22,9 @@ struct ExplanationField {
   std::string_view label;  // "Exact value"
   void (*append)(std::string& out, const Explanation& x);
   bool decimal_only = false;
+  // The label for a decimal format where its value is no field of bits: the exponent is spread over two
+  // fields, the coefficient's first digit lies in the combination field. Empty: `label` serves.
+  std::string_view decimal_label = {};
 };
 inline constexpr std::size_t kExplanationValues = 21;
 inline constexpr std::size_t kBinaryExplanationValues = 19;  // the values of a binary format's explanation

@@ -39,8 +39,11 @@ std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 constexpr ByteOrder kOrders[] = {ByteOrder::kABCD, ByteOrder::kDCBA, ByteOrder::kBADC, ByteOrder::kCDAB};
 
-// A value's label, from explain's table of values.
-QString Label(const ExplanationField& field) { return InspectorWindow::tr(std::string(field.label).c_str()); }
+// A value's label, from explain's table of values: a decimal format's own where it has one.
+QString Label(const ExplanationField& field, bool decimal = false) {
+  const std::string_view label = decimal && !field.decimal_label.empty() ? field.decimal_label : field.label;
+  return InspectorWindow::tr(std::string(label).c_str());
+}
 
 // The values scroll up and down as a whole when the window is shorter than they are, never sideways: a
 // long value wraps inside its own row, and the window is never narrower than the values' narrowest
@@ -279,7 +282,13 @@ void InspectorWindow::useFormat(const inspector::Options& chosen) {
     model->item(i)->setEnabled(inspector::ByteOrderApplies(kOrders[i], format));
   bits_->setBitLayout(inspector::LayoutOf(options_));
   for (const ValueRow& row : values_) {
-    if (row.field->decimal_only) valuesForm_->setRowVisible(row.text, options_.decimal.has_value());
+    const bool decimal = options_.decimal.has_value();
+    if (row.field->decimal_only) valuesForm_->setRowVisible(row.text, decimal);
+    if (!row.field->decimal_label.empty()) {
+      row.text->setAccessibleName(Label(*row.field, decimal));
+      static_cast<QLabel*>(valuesForm_->labelForField(row.text))
+          ->setText(Label(*row.field, decimal) + QLatin1Char(':'));
+    }
   }
   // A wider format widens the window, within the screen, before its bits wrap to more lines than the
   // screen's height has room for. The bits' new size hint holds at once, the window's only once the

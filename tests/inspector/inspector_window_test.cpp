@@ -425,13 +425,16 @@ TEST_F(InspectorWindowTest, DecimalFormatsShowTheirFieldsAndDeclets) {
   QTest::mouseClick(Bits()->button(0), Qt::LeftButton);
   EXPECT_EQ(Input()->text(), "0xA2300000000003D1");
   EXPECT_EQ(Value("Pattern"), "A2300000000003D1");
-  EXPECT_EQ(Value("Fraction field"), "751");
+  EXPECT_EQ(Value("Coefficient"), "751");  // the decimal's own words: no field of bits holds it whole
   // A redundant declet: shown as read, its canonical pattern beside it.
   Type("0xA23000000000036E");
   EXPECT_EQ(Value("Canonical pattern"), "A23000000000006E; the pattern is not canonical");
+  EXPECT_EQ(Value("Biased exponent"), "396, quantum -2");
   ChooseFormat("binary64");
   EXPECT_EQ(Value("Format"), "binary64");
   EXPECT_FALSE(Named("Quantum")->isVisible());
+  Type("1");
+  EXPECT_EQ(Value("Exponent field"), "1023, unbiased 0");
 }
 
 TEST_F(InspectorWindowTest, LongValuesWrapAndNeverWidenTheWindow) {
