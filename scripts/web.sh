@@ -10,9 +10,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 cxx=${QUORVEL_WASM_CXX:-clang++}
-# -fno-exceptions: nothing in formats/ throws; where the C++ library would, the module traps. A
-# reactor: the page calls _initialize once, then the exports, for as long as it is open.
-flags=(--target=wasm32-wasi --sysroot=/usr -std=c++20 -O2 -DNDEBUG -fno-exceptions
+# -Oz: the browser compiles the module on every load before the first view, and the smaller module
+# compiles sooner; its slowest answers (binary128's longest values) take a millisecond or two, well
+# inside a keystroke's frame. -fno-exceptions: nothing in formats/ throws; where the C++ library
+# would, the module traps. A reactor: the page calls _initialize once, then the exports, for as long
+# as it is open.
+flags=(--target=wasm32-wasi --sysroot=/usr -std=c++20 -Oz -DNDEBUG -fno-exceptions
   -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion -I"$root")
 # The test build turns warnings into errors here too.
 [[ ${QUORVEL_WERROR:-0} == 1 ]] && flags+=(-Werror)

@@ -363,9 +363,14 @@ class Page {
   // One button per bit, most significant first, in bytes counted from the least significant bit so
   // that a line breaks between bytes; the first bit of each field a little apart. One tab stop: the
   // arrow keys, Home and End move between the bits.
+  // Each cell is a copy of one made once, which is quicker than making each anew, as a format has up
+  // to 256 bits.
   buildBits(layout) {
     const fields = fieldOfBit(layout);
     this.bitButtons = new Array(layout.bits);
+    const model = element('span', { className: 'cell' },
+      element('span', { className: 'position', 'aria-hidden': 'true' }),
+      element('button', { type: 'button', tabIndex: -1, 'aria-pressed': 'false' }, '0'));
     const bytes = [];
     let byte = null;
     for (let position = layout.bits - 1; position >= 0; --position) {
@@ -374,15 +379,18 @@ class Page {
         bytes.push(byte);
       }
       const field = fields[position];
-      const button = element('button', {
-        type: 'button', className: `bit ${fieldClass(field)}`, tabIndex: position === layout.bits - 1 ? 0 : -1,
-        'aria-label': `Bit ${position}, ${fieldLabel(field)}`, 'aria-pressed': 'false',
-        dataset: { position: String(position) },
-      }, '0');
+      const cell = model.cloneNode(true);
+      const [number, button] = cell.children;
+      number.textContent = position;
+      button.className = `bit ${fieldClass(field)}`;
+      if (position === layout.bits - 1) button.tabIndex = 0;
+      button.setAttribute('aria-label', `Bit ${position}, ${fieldLabel(field)}`);
+      button.dataset.position = position;
       // Where a field starts a byte, the gap between bytes already sets it apart.
-      const starts = position < layout.bits - 1 && (position + 1) % 8 !== 0 && fields[position + 1] !== field;
-      byte.append(element('span', { className: starts ? 'cell starts' : 'cell' },
-        element('span', { className: 'position', 'aria-hidden': 'true' }, String(position)), button));
+      if (position < layout.bits - 1 && (position + 1) % 8 !== 0 && fields[position + 1] !== field) {
+        cell.classList.add('starts');
+      }
+      byte.append(cell);
       this.bitButtons[position] = button;
     }
     this.bits.replaceChildren(...bytes);
