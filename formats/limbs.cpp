@@ -46,7 +46,7 @@ Limb SubtractFrom(Limb* a, std::size_t n, const Limb* b, std::size_t m) {
 
 // A column's sum, high x 2^128 + low, split by the base: the limb is written to `out`, the quotient
 // carries into the next column's sum. Requires high < 10^19.
-void SplitColumn(Limb high, u128& low, Limb& out) {
+[[gnu::always_inline]] inline void SplitColumn(Limb high, u128& low, Limb& out) {
   Limb rest = 0;
   const Limb q1 = DivideByBase(high, static_cast<Limb>(low >> 64), rest);
   const Limb q0 = DivideByBase(rest, static_cast<Limb>(low), out);
@@ -55,13 +55,15 @@ void SplitColumn(Limb high, u128& low, Limb& out) {
 
 // out[0, n + m) = a[0, n) x b[0, m), a column of products at a time: each column's sum is kept whole
 // in three words and split by the base once, so a product of two limbs costs a multiplication and
-// three additions. A column's sum is at most min(n, m) products below B^2 and a carry below 2^128:
-// under 2^192 for any size, high far below 10^19.
+// three additions; the loop is unrolled four times to spend less on its own count. A column's sum is
+// at most min(n, m) products below B^2 and a carry below 2^128: under 2^192 for any size, high far
+// below 10^19. The split is inlined: a call per column costs as much as the split itself.
 void SchoolbookInto(const Limb* a, std::size_t n, const Limb* b, std::size_t m, Limb* out) {
   u128 low = 0;
   for (std::size_t column = 0; column + 1 < n + m; ++column) {
     Limb high = 0;
     const std::size_t first = column < m ? 0 : column - m + 1, last = std::min(column, n - 1);
+#pragma GCC unroll 4
     for (std::size_t i = first; i <= last; ++i) {
       const u128 product = u128{a[i]} * b[column - i];
       low += product;
@@ -81,6 +83,7 @@ void SquareInto(const Limb* a, std::size_t n, Limb* out) {
     u128 low = 0;
     Limb high = 0;
     const std::size_t first = column < n ? 0 : column - n + 1;
+#pragma GCC unroll 4
     for (std::size_t i = first; 2 * i < column; ++i) {
       const u128 product = u128{a[i]} * a[column - i];
       low += product;
