@@ -53,6 +53,10 @@ Limb SubtractFrom(Limb* a, std::size_t n, const Limb* b, std::size_t m) {
   low = u128{q1} << 64 | q0;
 }
 
+// SplitColumn as a call, for SubtractProduct: that one is inlined into the rows' division, and the
+// split inlined with it would crowd the registers of code that every row runs.
+[[gnu::noinline]] void SplitColumnByCall(Limb high, u128& low, Limb& out) { SplitColumn(high, low, out); }
+
 // out[0, n + m) = a[0, n) x b[0, m), a column of products at a time: each column's sum is kept whole
 // in three words and split by the base once, so a product of two limbs costs a multiplication and
 // three additions; the loop is unrolled four times to spend less on its own count. A column's sum is
@@ -314,7 +318,7 @@ void SubtractProduct(Limbs& a, const Limbs& b, const Limbs& q) {
       high += low < product ? 1 : 0;
     }
     Limb limb = 0;
-    SplitColumn(high, low, limb);
+    SplitColumnByCall(high, low, limb);
     const Limb take = limb + borrow;  // at most 10^19
     borrow = a[column] < take ? 1 : 0;
     a[column] = borrow != 0 ? a[column] + (kBase - take) : a[column] - take;
