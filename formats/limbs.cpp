@@ -46,22 +46,28 @@ Limb SubtractFrom(Limb* a, std::size_t n, const Limb* b, std::size_t m) {
 
 // A column's sum, high x 2^128 + low, split by the base: the limb is written to `out`, the quotient
 // carries into the next column's sum. Requires high < 10^19.
-void SplitColumn(Limb high, u128& low, Limb& out) {
+[[gnu::always_inline]] inline void SplitColumn(Limb high, u128& low, Limb& out) {
   Limb rest = 0;
   const Limb q1 = DivideByBase(high, static_cast<Limb>(low >> 64), rest);
   const Limb q0 = DivideByBase(rest, static_cast<Limb>(low), out);
   low = u128{q1} << 64 | q0;
 }
 
+// SplitColumn as a call, for SubtractProduct: that one is inlined into the rows' division, and the
+// split inlined with it would crowd the registers of code that every row runs.
+[[gnu::noinline]] void SplitColumnByCall(Limb high, u128& low, Limb& out) { SplitColumn(high, low, out); }
+
 // out[0, n + m) = a[0, n) x b[0, m), a column of products at a time: each column's sum is kept whole
 // in three words and split by the base once, so a product of two limbs costs a multiplication and
-// three additions. A column's sum is at most min(n, m) products below B^2 and a carry below 2^128:
-// under 2^192 for any size, high far below 10^19.
+// three additions; the loop is unrolled four times to spend less on its own count. A column's sum is
+// at most min(n, m) products below B^2 and a carry below 2^128: under 2^192 for any size, high far
+// below 10^19. The split is inlined: a call per column costs as much as the split itself.
 void SchoolbookInto(const Limb* a, std::size_t n, const Limb* b, std::size_t m, Limb* out) {
   u128 low = 0;
   for (std::size_t column = 0; column + 1 < n + m; ++column) {
     Limb high = 0;
     const std::size_t first = column < m ? 0 : column - m + 1, last = std::min(column, n - 1);
+#pragma GCC unroll 4
     for (std::size_t i = first; i <= last; ++i) {
       const u128 product = u128{a[i]} * b[column - i];
       low += product;
@@ -81,6 +87,7 @@ void SquareInto(const Limb* a, std::size_t n, Limb* out) {
     u128 low = 0;
     Limb high = 0;
     const std::size_t first = column < n ? 0 : column - n + 1;
+#pragma GCC unroll 4
     for (std::size_t i = first; 2 * i < column; ++i) {
       const u128 product = u128{a[i]} * a[column - i];
       low += product;
@@ -311,7 +318,7 @@ void SubtractProduct(Limbs& a, const Limbs& b, const Limbs& q) {
       high += low < product ? 1 : 0;
     }
     Limb limb = 0;
-    SplitColumn(high, low, limb);
+    SplitColumnByCall(high, low, limb);
     const Limb take = limb + borrow;  // at most 10^19
     borrow = a[column] < take ? 1 : 0;
     a[column] = borrow != 0 ? a[column] + (kBase - take) : a[column] - take;

@@ -1,6 +1,6 @@
 // The limb layer under the formats' big integer (DecimalNatural): a natural number as limbs of
 // nineteen decimal digits, radix 10^19 in 64-bit words, least significant first, no zero limb on top.
-// The carrying operations, the product (Karatsuba's above a few dozen limbs, schoolbook below) and the
+// The carrying operations, the product (Karatsuba's from 160 limbs on, schoolbook below) and the
 // powers of two and five that every value of a format is scaled by.
 //   {7} x 3 -> {21}; {10^19 - 1} + {1} -> {0, 1}; Compare({1, 2}, {5, 1}) -> 1 (2 x 10^19 + 1 against
 //   10^19 + 5); AssignPower(5, 3) -> {125}
@@ -21,7 +21,9 @@ constexpr int kDigits = 19;
 constexpr Limb kBase = 10'000'000'000'000'000'000ULL;
 static_assert(bytes::kPowersOfTen[kDigits] == kBase);
 // From this many limbs in the shorter factor on, a product takes Karatsuba's three half-size products.
-constexpr std::size_t kKaratsubaLimbs = 48;
+// The schoolbook's column costs two divisions by the base besides its products, so it stays the
+// cheaper one up to some 150 limbs.
+constexpr std::size_t kKaratsubaLimbs = 160;
 
 // Divides hi x 2^64 + lo by 10^19 and returns the quotient; requires hi < 10^19. A 128-bit division
 // by a constant is a library call; this is Moller and Granlund's division by an invariant normalised
