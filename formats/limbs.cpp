@@ -268,27 +268,24 @@ void Subtract(Limbs& a, const Limbs& smaller) {
   Trim(a);
 }
 
-void Multiply(Limbs& a, const Limbs& b) {
+namespace {
+// a x b into a, by `into` (one of the product routines above).
+template <typename Into>
+void MultiplyBy(Limbs& a, const Limbs& b, Into into) {
   if (a.empty() || b.empty()) {
     a.clear();
     return;
   }
   Limbs product(a.size() + b.size());
-  ProductInto(a.data(), a.size(), b.data(), b.size(), product.data());
+  into(a.data(), a.size(), b.data(), b.size(), product.data());
   a = std::move(product);
   Trim(a);
 }
+}  // namespace
 
-void MultiplySchoolbook(Limbs& a, const Limbs& b) {
-  if (a.empty() || b.empty()) {
-    a.clear();
-    return;
-  }
-  Limbs product(a.size() + b.size());
-  SchoolbookInto(a.data(), a.size(), b.data(), b.size(), product.data());
-  a = std::move(product);
-  Trim(a);
-}
+void Multiply(Limbs& a, const Limbs& b) { MultiplyBy(a, b, ProductInto); }
+
+void MultiplySchoolbook(Limbs& a, const Limbs& b) { MultiplyBy(a, b, SchoolbookInto); }
 
 Limb DivideSmall(Limbs& a, Limb divisor) {
   assert(divisor != 0 && divisor < kBase);
