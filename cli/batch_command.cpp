@@ -51,8 +51,10 @@ int RunBatchCommand(int argc, char** argv) {
 
   // Standard output closed at start takes no writes: converted lines meant for it fail there, but where
   // the output is a file, only the routine's own lines would go there, and those are lost as on
-  // /dev/null while the run goes on.
-  if (job.output_path != nullptr && !platform::StandardOutputTakesWrites() && !platform::DiscardStandardOutput()) {
+  // /dev/null while the run goes on. An output path that names standard output itself (/dev/stdout)
+  // keeps it as it is, so that the path fails to open.
+  if (job.output_path != nullptr && !platform::StandardOutputTakesWrites() &&
+      !platform::NamesStandardOutput(job.output_path) && !platform::DiscardStandardOutput()) {
     FailWrite(EBADF);
   }
 

@@ -236,6 +236,8 @@ TEST_F(CliFailureTest, AClosedStandardOutputTakesNoRows) {
       {{"--help"}, "quorvel-cli: write error: Bad file descriptor\n"},
       {{"batch", "0", in, "-", "9", "0"}, "quorvel-cli: 错误: 写入输出文件失败!!!\n"},
       {{"batch", "1", "-", "-", "9", "0"}, "quorvel-cli: 错误: 写入输出文件失败!!!\n"},
+      // Standard output by a name of its own: no longer there to open.
+      {{"batch", "0", in, "/dev/stdout", "9", "0"}, "quorvel-cli: write error: Bad file descriptor\n"},
   };
   for (const auto& c : calls) {
     const Ran r = Run({.args = c.args, .stdin_path = in, .out = Stdout::kClosed});
