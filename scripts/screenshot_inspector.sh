@@ -81,22 +81,14 @@ CAPTURE
 # Xvfb's frame buffer (an XWD image of 32 bits a pixel) as a PNG; with --trim, only the part that is
 # not the black of the empty screen around the window.
 to_png() {
-  python3 - "$@" <<'PY'
+  PYTHONPATH="$PWD/tests/support" python3 - "$@" <<'PY'
 import struct, sys, zlib
+from xwd_frame import Frame
 source, target = sys.argv[1], sys.argv[2]
 trim = "--trim" in sys.argv[3:]
-data = open(source, "rb").read()
-header = struct.unpack(">25I", data[:100])
-header_size, width, height, bits_per_pixel, bytes_per_line, ncolors = (
-    header[0], header[4], header[5], header[11], header[12], header[19])
-assert bits_per_pixel == 32, bits_per_pixel
-pixels = header_size + 12 * ncolors
-rows = []
-for y in range(height):
-    line = data[pixels + y * bytes_per_line: pixels + y * bytes_per_line + 4 * width]
-    rgb = bytearray(3 * width)
-    rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
-    rows.append(bytes(rgb))
+frame = Frame(source)
+width, height = frame.width, frame.height
+rows = [frame.row_rgb(y) for y in range(height)]
 left, top, right, bottom = 0, 0, width, height
 if trim:
     black = bytes(3 * width)

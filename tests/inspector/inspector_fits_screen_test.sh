@@ -19,21 +19,16 @@ screen_width=${screen%x*} screen_height=${screen#*x}
 # buffer (an XWD image): "SIGN EXPONENT FRACTION". A button is a patch of one tint of the size most
 # patches have; the legend's wider labels, a digit's inside and the title bar are other sizes.
 tinted_buttons() {
-  python3 - "$frames/Xvfb_screen0" "$@" <<'PY'
-import collections, struct, sys
-data = open(sys.argv[1], "rb").read()
+  PYTHONPATH="$x_support" python3 - "$frames/Xvfb_screen0" "$@" <<'PY'
+import collections, sys
+from xwd_frame import Frame, sign_tint
+frame = Frame(sys.argv[1])
 x0, y0, w, h = map(int, sys.argv[2:6])
-header = struct.unpack(">25I", data[:100])
-header_size, width, height, bits_per_pixel, bytes_per_line, ncolors = (
-    header[0], header[4], header[5], header[11], header[12], header[19])
-assert bits_per_pixel == 32, bits_per_pixel
-pixels = header_size + 12 * ncolors
 x0, y0 = max(x0, 0), max(y0, 0)
-x1, y1 = min(x0 + w, width), min(y0 + h, height)
+x1, y1 = min(x0 + w, frame.width), min(y0 + h, frame.height)
 def tint(x, y):
-    at = pixels + y * bytes_per_line + 4 * x
-    b, g, r = data[at], data[at + 1], data[at + 2]
-    if r - g > 40 and r - b > 40 and abs(g - b) < 30:
+    r, g, b = frame.rgb(x, y)
+    if sign_tint(r, g, b):
         return "sign"
     if g - r > 30 and g - b > 20:
         return "exponent"

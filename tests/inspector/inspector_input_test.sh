@@ -17,21 +17,14 @@ clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 # The centre of the top-most button tinted as a sign bit (red over grey) inside the window's rectangle,
 # read from Xvfb's frame buffer (an XWD image): "X Y", or nothing.
 sign_bit_centre() {
-  python3 - "$frames/Xvfb_screen0" "$@" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
+  PYTHONPATH="$x_support" python3 - "$frames/Xvfb_screen0" "$@" <<'PY'
+import sys
+from xwd_frame import Frame, sign_tint
+frame = Frame(sys.argv[1])
+width, height = frame.width, frame.height
 x0, y0, w, h = map(int, sys.argv[2:6])
-header = struct.unpack(">25I", data[:100])
-header_size, width, height, bits_per_pixel, bytes_per_line, ncolors = (
-    header[0], header[4], header[5], header[11], header[12], header[19])
-assert bits_per_pixel == 32, bits_per_pixel
-pixels = header_size + 12 * ncolors
-def rgb(x, y):
-    b, g, r = data[pixels + y * bytes_per_line + 4 * x: pixels + y * bytes_per_line + 4 * x + 3]
-    return r, g, b
 def red(x, y):
-    r, g, b = rgb(x, y)
-    return r - g > 40 and r - b > 40 and abs(g - b) < 30
+    return sign_tint(*frame.rgb(x, y))
 for y in range(max(y0, 0), min(y0 + h, height)):
     for x in range(max(x0, 0), min(x0 + w, width)):
         if red(x, y):

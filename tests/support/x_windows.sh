@@ -2,6 +2,9 @@
 # Xvfb) with xdotool. Sourced; the caller sets `program` and starts the X server, or has
 # run_under_own_xvfb start one.
 
+# This folder, which also holds xwd_frame.py (Xvfb's frame buffer read as pixels): for PYTHONPATH.
+x_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # For a test that starts its own X server, called before anything else with the screen's size
 # (WIDTHxHEIGHT), further Xvfb options (one word list, may be empty) and the script's own arguments: runs
 # the script again with those arguments under xvfb-run, 24 bits a pixel at 96 dpi, and exits with its
