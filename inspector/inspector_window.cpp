@@ -285,9 +285,9 @@ void InspectorWindow::useFormat(const inspector::Options& chosen) {
     const bool decimal = options_.decimal.has_value();
     if (row.field->decimal_only) valuesForm_->setRowVisible(row.text, decimal);
     if (!row.field->decimal_label.empty()) {
-      row.text->setAccessibleName(Label(*row.field, decimal));
-      static_cast<QLabel*>(valuesForm_->labelForField(row.text))
-          ->setText(Label(*row.field, decimal) + QLatin1Char(':'));
+      const QString label = Label(*row.field, decimal);
+      row.text->setAccessibleName(label);
+      static_cast<QLabel*>(valuesForm_->labelForField(row.text))->setText(label + QLatin1Char(':'));
     }
   }
   // A wider format widens the window, within the screen, before its bits wrap to more lines than the

@@ -563,15 +563,14 @@ class Page {
     // A decimal format's own values show for it alone.
     const decimal = layout.fields.some((field) => field.name === 'combination');
     for (const field of FIELDS) {
-      const value = this.values.get(field.name);
+      const value = this.values.get(field.name), term = this.terms.get(field.name);
       const text = known ? answer.row[field.name] ?? '' : '';
       value.textContent = text;
       if (field.decimal) {
-        this.terms.get(field.name).hidden = !decimal;
+        term.hidden = !decimal;
         value.hidden = !decimal;
       }
       const label = decimal && field.decimalLabel ? field.decimalLabel : field.label;
-      const term = this.terms.get(field.name);
       if (term.textContent !== label) term.textContent = label;
       if (field.up !== undefined) {
         value.disabled = !known || text === '-';
