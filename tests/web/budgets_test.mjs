@@ -2,16 +2,17 @@
 // after a keystroke with the longest values of binary64 and binary128. Each time is taken two ways:
 //   in processor time, from chromium's trace: what the page's renderer spent, which other programs on
 //     the machine do not lengthen; the best of a few runs is held to the budget;
-//   on the wall, as a person waits for it: the best and the median of several runs are printed. They
-//     are not held to the budget: on two processors that the browser's own processes and other
-//     programs keep busy, every run waits for a processor at each step, so the wall times the machine
-//     as much as the page.
+//   on the wall, as a person waits for it: the best and the median of several runs are printed. The
+//     best update, from the key to the update laid out, is held to the budget too; the rest are not:
+//     on two processors that the browser's own processes and other programs keep busy, every run
+//     waits for a processor at each step, and the frame that shows an update waits for the display's
+//     refresh besides, so those times are the machine's as much as the page's.
 import assert from 'node:assert/strict';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { PAGE_FILES, SITE, launch, newPage, open } from './browser.mjs';
+import { PAGE, PAGE_FILES, SITE, launch, newPage, open } from './browser.mjs';
 
 const KB = 1000;
 const PAGE_BUDGET_BYTES = 500 * KB;
@@ -81,20 +82,29 @@ function rendererTime(events) {
   return total;
 }
 
-// In the page, before a key: the time from the moment the browser took the key (the keydown's time
-// stamp) to the end of the frame that shows the update, which is the first task after it (one of the
-// highest priority, posted from the frame's animation callbacks, which its style, layout and paint
-// follow), in milliseconds. It leaves out the frame's rasterisation and display.
+// In the page, before a key: two spans from the moment the browser took the key (the keydown's time
+// stamp), in milliseconds. `laidOut` ends when the update is in the document and laid out: the work a
+// keystroke costs, on the wall. `shown` ends with the frame that shows it, the first task after it (one
+// of the highest priority, posted from the frame's animation callbacks, which its style, layout and
+// paint follow): it adds the wait for the display's next refresh, and leaves out the frame's
+// rasterisation and display.
 function timeNextKey() {
+  let pressed;
+  addEventListener('keydown', (event) => { pressed = event.timeStamp; }, { capture: true, once: true });
+  const updated = new Promise((resolve) => {
+    // After the page's own listener on the input, so the update is in the document by then.
+    document.addEventListener('input', () => resolve(), { once: true });
+  });
   return {
+    laidOut: updated.then(() => {
+      void document.body.offsetHeight;
+      return performance.now() - pressed;
+    }),
     shown: new Promise((resolve, reject) => {
       setTimeout(() => reject(new Error('no update shown after the key')), 10_000);
-      let pressed;
-      addEventListener('keydown', (event) => { pressed = event.timeStamp; }, { capture: true, once: true });
-      // After the page's own listener on the input, so the update is in the document by then.
-      document.addEventListener('input', () => requestAnimationFrame(() => {
+      updated.then(() => requestAnimationFrame(() => {
         scheduler.postTask(() => resolve(performance.now() - pressed), { priority: 'user-blocking' });
-      }), { once: true });
+      }));
     }),
   };
 }
@@ -114,23 +124,31 @@ describe('budgets', () => {
   it('shows its first view within 300 ms', async () => {
     // Each load in a fresh context, so nothing of the page is cached, from the start of the navigation
     // to the first paint with the values in it, as chromium reports it: on the wall, to the frame on
-    // the screen; in processor time, the renderer's threads until then (a trace slows the page it
-    // records, so these loads are not the ones timed on the wall).
+    // the screen (and, for comparison, to the page's first paint, the form before its values); in
+    // processor time, the renderer's threads until then (a trace slows the page it records, so these
+    // loads are not the ones timed on the wall).
     const wall = [];
+    const formPainted = [];
     const processors = [];
     for (let run = 0; run < WALL_RUNS + TRACED_RUNS; ++run) {
       const traced = run >= WALL_RUNS;
       const page = await newPage(browser, problems);
       await page.addInitScript(reportFirstPaintOfValues);
       if (traced) await browser.startTracing(page, { categories: ['toplevel', 'blink.user_timing', 'devtools.timeline'] });
-      await open(page, '#format=binary64&input=0.1');
+      // Not `open`: its wait for the page to be ready is a script of the driver's own in the page, which
+      // would delay the very paint timed here.
+      await page.goto(new URL('#format=binary64&input=0.1', PAGE).href, { waitUntil: 'commit' });
       const painted = await page.evaluate(() => window.valuesPainted);
       if (traced) processors.push(rendererTime(JSON.parse((await browser.stopTracing()).toString()).traceEvents));
-      else wall.push(painted);
+      else {
+        wall.push(painted);
+        formPainted.push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
+      }
       await page.context().close();
     }
-    console.log(`[ first view ] the renderer's processors best ${ms(best(processors))}; ` +
-      `on the wall best ${ms(best(wall))}, median ${ms(median(wall))}`);
+    console.log(`[ first view ] the renderer's processors best ${ms(best(processors))}; on the wall, ` +
+      `the values best ${ms(best(wall))}, median ${ms(median(wall))}; ` +
+      `the page's first paint best ${ms(best(formPainted))}, median ${ms(median(formPainted))}`);
     assert.ok(best(processors) <= FIRST_VIEW_BUDGET_MS, `the renderer's processors: ${best(processors)} ms`);
   });
 
@@ -165,17 +183,19 @@ describe('budgets', () => {
         const input = page.getByLabel('Input', { exact: true });
         const shownText = page.locator('[data-field="input"]');
 
-        // On the wall: a real key, from the browser taking it to the frame that shows the value, at a
-        // random point of the display's refresh. The text but its last character is typed and shown
+        // On the wall: a real key, from the browser taking it to the update laid out and to the frame
+        // that shows it, at a random point of the display's refresh. The text but its last character is typed and shown
         // first (for a pattern, a refusal: the key's update writes every value anew).
-        const wall = [];
+        const laidOut = [];
+        const shown = [];
         for (const text of c.texts.slice(0, WALL_RUNS)) {
           await input.fill(text.slice(0, -1));
           await page.evaluate(afterTwoFrames);
           const timer = await page.evaluateHandle(timeNextKey);
           await new Promise((resolve) => setTimeout(resolve, Math.random() * FRAME_MS));
           await input.press(text.at(-1));
-          wall.push(await timer.evaluate((started) => started.shown));
+          laidOut.push(await timer.evaluate((spans) => spans.laidOut));
+          shown.push(await timer.evaluate((spans) => spans.shown));
           await timer.dispose();
           assert.equal(await shownText.textContent(), text, 'the update was shown');
         }
@@ -210,9 +230,11 @@ describe('budgets', () => {
         const thread = best(runs.map((event) => event.tdur / 1000));
         assert.equal(await shownText.textContent(), c.texts.at(-1), 'the update was shown');
 
-        console.log(`[ update ] ${c.format} ${c.what}: the page's thread best ${ms(thread)}; ` +
-          `on the wall best ${ms(best(wall))}, median ${ms(median(wall))}`);
+        console.log(`[ update ] ${c.format} ${c.what}: the page's thread best ${ms(thread)}; on the wall, ` +
+          `laid out best ${ms(best(laidOut))}, median ${ms(median(laidOut))}; ` +
+          `shown best ${ms(best(shown))}, median ${ms(median(shown))}`);
         assert.ok(thread <= UPDATE_BUDGET_MS[c.format], `the page's thread: ${thread} ms`);
+        assert.ok(best(laidOut) <= UPDATE_BUDGET_MS[c.format], `on the wall, laid out: ${best(laidOut)} ms`);
       });
     }
   });
