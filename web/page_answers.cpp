@@ -182,6 +182,21 @@ std::string LayoutAnswer(std::string_view name) {
   return out + "]}";
 }
 
+std::string FieldsAnswer() {
+  std::string out = "[";
+  for (const formats::ExplanationField& field : formats::kExplanationFields) {
+    if (out.size() > 1) out += ", ";
+    out += "{\"name\": ";
+    AppendJson(out, field.name);
+    out += ", \"label\": ";
+    AppendJson(out, field.label);
+    out += ", \"decimal_label\": ";
+    AppendJson(out, field.decimal_label);
+    out += field.decimal_only ? ", \"decimal_only\": true}" : ", \"decimal_only\": false}";
+  }
+  return out + "]";
+}
+
 std::string PatternInputAnswer(std::string_view hex, int flip, const Options& options) {
   const Resolved resolved = Resolve(options);
   if (!resolved.why.empty() || !resolved.options.format) return "";

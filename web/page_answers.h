@@ -50,6 +50,15 @@ std::string ExplainAnswer(std::string_view text, const Options& options);
 //   "e5" -> {"error": "unknown format 'e5': choose one, or type eXmY"}
 std::string LayoutAnswer(std::string_view format);
 
+// explain's values in its order as one JSON array, each with its name, the words the page labels it
+// with, those for a decimal format where they differ ("" where they do not), and whether a decimal
+// format alone has it: the Inspector's table, so that the page's words are the window's.
+//   [{"name": "format", "label": "Format", "decimal_label": "", "decimal_only": false}, ...,
+//    {"name": "exponent_field", "label": "Exponent field", "decimal_label": "Biased exponent",
+//     "decimal_only": false}, ..., {"name": "quantum", "label": "Quantum", "decimal_label": "",
+//     "decimal_only": true}, ...]
+std::string FieldsAnswer();
+
 // The input line's text for the pattern `hex` (the format's hex digits, as ABCD) with bit `flip`
 // flipped (0 the least significant; -1 flips none): 0x, then the hex digits in the byte order of
 // `options`. "" where `hex` is no pattern of the format or `flip` no bit of it, or the options are

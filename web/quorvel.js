@@ -111,6 +111,12 @@ export class Engine {
     return JSON.parse(this.#call([format], ([f]) => this.#exports.qv_layout(f)));
   }
 
+  // explain's values in its order, each {name, label, decimal_label, decimal_only}: the words the
+  // page labels them with.
+  fields() {
+    return JSON.parse(this.#call([], () => this.#exports.qv_fields()));
+  }
+
   // The input text of the ABCD pattern `hex` with bit `flip` flipped (-1: none) in the options' byte order.
   patternInput(hex, flip, options) {
     return this.#call([options.format, options.order, hex], ([f, o, h]) =>
@@ -241,32 +247,8 @@ export function allValues(engine, layout) {
 
 // ---- The page ---------------------------------------------------------------------------------------------
 
-// The values, by explain's names, with their labels (a decimal format's own words where its value is
-// not a field of bits: its exponent is spread over two fields, its coefficient's first digit is in the
-// combination field); the two neighbours are buttons that step.
-const FIELDS = [
-  { label: 'Format', name: 'format' },
-  { label: 'Input', name: 'input' },
-  { label: 'Pattern', name: 'pattern' },
-  { label: 'Bytes ABCD', name: 'bytes_ABCD' },
-  { label: 'Bytes DCBA', name: 'bytes_DCBA' },
-  { label: 'Bytes BADC', name: 'bytes_BADC' },
-  { label: 'Bytes CDAB', name: 'bytes_CDAB' },
-  { label: 'Sign', name: 'sign' },
-  { label: 'Exponent field', name: 'exponent_field', decimalLabel: 'Biased exponent' },
-  { label: 'Fraction field', name: 'fraction_field', decimalLabel: 'Coefficient' },
-  { label: 'Class', name: 'class' },
-  { label: 'Payload', name: 'payload' },
-  { label: 'Exact value', name: 'exact' },
-  { label: 'Shortest', name: 'shortest' },
-  { label: 'Next down', name: 'next_down', up: false },
-  { label: 'Next up', name: 'next_up', up: true },
-  { label: 'Unit in the last place', name: 'ulp' },
-  { label: 'Rounding', name: 'rounding' },
-  { label: 'Error', name: 'error' },
-  { label: 'Quantum', name: 'quantum', decimal: true },
-  { label: 'Canonical pattern', name: 'canonical', decimal: true },
-];
+// The two values that are buttons, each a step: down (false) or up (true).
+const STEPS = { next_down: false, next_up: true };
 
 // The bit fields' labels, in the legend's order.
 const FIELD_LABELS = {
@@ -308,6 +290,13 @@ class Page {
     this.typing = false;  // the current history entry is a run of keystrokes in the input
     this.bitsFormat = null;
     this.tableFormat = null;
+    // The values, by explain's names, with explain's labels (a decimal format's own words where its
+    // value is not a field of bits: its exponent is spread over two fields, its coefficient's first
+    // digit is in the combination field); the two neighbours are buttons that step.
+    this.fieldList = engine.fields().map((field) => ({
+      name: field.name, label: field.label, decimalLabel: field.decimal_label, decimal: field.decimal_only,
+      up: STEPS[field.name],
+    }));
     this.find();
     this.buildFields();
     this.listen();
@@ -339,7 +328,7 @@ class Page {
   buildFields() {
     this.values = new Map();
     this.terms = new Map();
-    for (const field of FIELDS) {
+    for (const field of this.fieldList) {
       const term = element('dt', { id: `label-${field.name}` }, field.label);
       this.terms.set(field.name, term);
       let value;
@@ -562,7 +551,7 @@ class Page {
 
     // A decimal format's own values show for it alone.
     const decimal = layout.fields.some((field) => field.name === 'combination');
-    for (const field of FIELDS) {
+    for (const field of this.fieldList) {
       const value = this.values.get(field.name), term = this.terms.get(field.name);
       const text = known ? answer.row[field.name] ?? '' : '';
       value.textContent = text;

@@ -65,6 +65,9 @@ __attribute__((export_name("qv_layout"))) std::size_t QvLayout(std::size_t forma
   return Answer(quorvel::web::LayoutAnswer(texts.Next(format)));
 }
 
+// No texts. FieldsAnswer.
+__attribute__((export_name("qv_fields"))) std::size_t QvFields() { return Answer(quorvel::web::FieldsAnswer()); }
+
 // Texts: the format, the byte order, the ABCD hex digits. PatternInputAnswer.
 __attribute__((export_name("qv_pattern_input"))) std::size_t QvPatternInput(std::size_t format, std::size_t byte_order,
                                                                             std::size_t hex, int flip) {
