@@ -14,14 +14,24 @@ else
     \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort)
 fi
 [[ ${#files[@]} -gt 0 ]] || { echo "check_format: no source found under $root" >&2; exit 1; }
-unformatted=()
+existing=()
 for file in "${files[@]}"; do
-  [[ -f "$file" ]] || continue
-  "$clang_format" --style=file --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+  [[ -f "$file" ]] && existing+=("$file")
 done
+# All the files in as few runs of clang-format as xargs makes: one run a file costs most of the time in
+# starting it. It names each place that differs; any other failure is reported as it stands.
+status=0
+report=$(printf '%s\0' "${existing[@]}" | xargs -0 "$clang_format" --style=file --dry-run --Werror 2>&1 >/dev/null) ||
+  status=$?
+mapfile -t unformatted < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
 if [[ ${#unformatted[@]} -gt 0 ]]; then
   echo "check_format: not formatted by .clang-format (run: $clang_format -i FILE):" >&2
   printf '  %s\n' "${unformatted[@]}" >&2
   exit 1
 fi
-echo "check_format: ${#files[@]} files formatted"
+if [[ $status -ne 0 ]]; then
+  echo "check_format: $clang_format failed (status $status):" >&2
+  printf '%s\n' "$report" >&2
+  exit 1
+fi
+echo "check_format: ${#existing[@]} files formatted"
