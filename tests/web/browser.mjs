@@ -13,11 +13,15 @@ export const SITE = process.env.QUORVEL_SITE;
 // The page's own files: it asks for nothing else.
 export const PAGE_FILES = ['', 'quorvel.css', 'quorvel.js', 'quorvel.wasm'];
 
+// Headless, and without the browser's own work that no page asks for: its calls to the network, and
+// the address bar's popup, which chromium builds as a hidden web page of its own, scripts and all,
+// for every new context, beside the page being timed, though a headless browser never shows it.
 export async function launch() {
   return chromium.launch({
     executablePath: process.env.QUORVEL_CHROMIUM,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync',
+      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup'],
   });
 }
 
