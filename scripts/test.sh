@@ -12,11 +12,11 @@
 # of the compiled code, and the package's test, which checks the packaging. The Python references
 # work their answers out in the plain pass and read them back in the sanitizers' pass.
 #
-# Nothing waits that need not: while the packages for the build install, quorvel-cli compiles; once
-# they are in, the packages only the tests need install, and the sanitizer build compiles at a lower
-# priority, while the plain build compiles and its tests run; each is waited for where it is first
-# needed. Each stage's time is printed as it ends (a background job's time is inside the stages it
-# overlaps).
+# Nothing waits that need not: while the packages for the build install, what needs no Qt compiles;
+# once they are in, the packages only the tests need install, and the sanitizer build compiles at a
+# lower priority, while the plain build compiles and its tests run; each is waited for where it is
+# first needed. Each stage's time is printed as it ends (a background job's time is inside the stages
+# it overlaps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,7 +50,7 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p build build-fuzz
 
-stage "packages for the build (meanwhile: quorvel-cli, which needs no Qt)"
+stage "packages for the build (meanwhile: what needs no Qt)"
 # The references' answers, worked out by the plain pass and read back by the sanitizers' pass.
 export QUORVEL_REFERENCE_CACHE=$PWD/build/reference-answers
 rm -rf "$QUORVEL_REFERENCE_CACHE"
@@ -58,13 +58,14 @@ if ! bash scripts/deps.sh --check --build clang libclang-rt-dev; then
   bash scripts/deps.sh --build clang libclang-rt-dev >build/build-packages.log 2>&1 &
   build_packages=$!
   # The compiler and GoogleTest come with the machine: the plain build, configured for now without
-  # the windows, compiles the command-line tool while Qt installs, as far as it gets; what is
-  # left then is compiled with the rest, and a failure here is reported by the build after the
-  # install. Where the compiler or GoogleTest is missing, nothing is built here. At a lower priority:
-  # the install, which mostly keeps one processor busy, is what the next stage waits for.
+  # the windows, compiles what needs no Qt (the command-line tool and most tests) while Qt installs,
+  # as far as it gets; what is left then is compiled with the rest, and a failure here is reported by
+  # the build after the install. Where the compiler or GoogleTest is missing, nothing is built here.
+  # At a lower priority: the install, which mostly keeps one processor busy, is what the next stage
+  # waits for.
   rm -f build/early-configured
   setsid nice -n 10 bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=Check -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_WERROR=ON &&
-    touch build/early-configured && exec cmake --build build -j "$1" --target quorvel-cli' \
+    touch build/early-configured && exec cmake --build build -j "$1"' \
     early-build "$jobs" >build/early-build.log 2>&1 &
   early_build=$!
   await "$build_packages" build/build-packages.log "installing the packages for the build"
