@@ -293,10 +293,7 @@ class Page {
     // The values, by explain's names, with explain's labels (a decimal format's own words where its
     // value is not a field of bits: its exponent is spread over two fields, its coefficient's first
     // digit is in the combination field); the two neighbours are buttons that step.
-    this.fieldList = engine.fields().map((field) => ({
-      name: field.name, label: field.label, decimalLabel: field.decimal_label, decimal: field.decimal_only,
-      up: STEPS[field.name],
-    }));
+    this.fieldList = engine.fields().map((field) => ({ ...field, up: STEPS[field.name] }));
     this.find();
     this.buildFields();
     this.listen();
@@ -555,11 +552,11 @@ class Page {
       const value = this.values.get(field.name), term = this.terms.get(field.name);
       const text = known ? answer.row[field.name] ?? '' : '';
       value.textContent = text;
-      if (field.decimal) {
+      if (field.decimal_only) {
         term.hidden = !decimal;
         value.hidden = !decimal;
       }
-      const label = decimal && field.decimalLabel ? field.decimalLabel : field.label;
+      const label = decimal && field.decimal_label ? field.decimal_label : field.label;
       if (term.textContent !== label) term.textContent = label;
       if (field.up !== undefined) {
         value.disabled = !known || text === '-';

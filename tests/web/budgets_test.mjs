@@ -90,7 +90,8 @@ function rendererTime(events) {
 function timeNextKey() {
   let pressed;
   addEventListener('keydown', (event) => { pressed = event.timeStamp; }, { capture: true, once: true });
-  const updated = new Promise((resolve) => {
+  const updated = new Promise((resolve, reject) => {
+    setTimeout(() => reject(new Error('no update after the key')), 10_000);
     // After the page's own listener on the input, so the update is in the document by then.
     document.addEventListener('input', () => resolve(), { once: true });
   });
@@ -99,12 +100,9 @@ function timeNextKey() {
       void document.body.offsetHeight;
       return performance.now() - pressed;
     }),
-    shown: new Promise((resolve, reject) => {
-      setTimeout(() => reject(new Error('no update shown after the key')), 10_000);
-      updated.then(() => requestAnimationFrame(() => {
-        scheduler.postTask(() => resolve(performance.now() - pressed), { priority: 'user-blocking' });
-      }));
-    }),
+    shown: updated.then(() => new Promise((resolve) => requestAnimationFrame(() => {
+      scheduler.postTask(() => resolve(performance.now() - pressed), { priority: 'user-blocking' });
+    }))),
   };
 }
 
